@@ -1,0 +1,70 @@
+#include "engine/core/game_object.hpp"
+
+#include "engine/core/registry.hpp"
+#include "engine/core/world.hpp"
+
+namespace engine {
+
+GameObject* GameObject::Create(std::string name) { return World::Current().CreateGameObject(std::move(name)); }
+
+GameObject* GameObject::Find(std::string_view name) { return World::Current().Find(name); }
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    for (GameObject* go : World::Current().AllObjects())
+        if (go->tag == tag && go->activeInHierarchy()) return go;
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    for (GameObject* go : World::Current().AllObjects())
+        if (go->tag == tag && go->activeInHierarchy()) out.push_back(go);
+    return out;
+}
+
+GameObject::~GameObject() {
+    // Components go in reverse order so the transform, made first, is the last to go.
+    while (!components_.empty()) components_.pop_back();
+}
+
+std::string GameObject::ToString() const { return name + " (GameObject)"; }
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (!t->gameObject()->activeSelf_) return false;
+    return true;
+}
+
+int GameObject::scene() const { return transform_->root()->gameObject()->scene_; }
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf_ == value || IsDestroyed()) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = value;
+    if (was != activeInHierarchy()) World::Current().ActivationChanged(this);
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->gameObject_ = this;
+    components_.push_back(std::move(c));
+    World& world = World::Current();
+    world.Register(raw);
+    if (activeInHierarchy()) world.Activate(raw);
+    return raw;
+}
+
+bool GameObject::SendMessage(const std::string& method, const MethodArg& arg) const {
+    bool received = false;
+    std::vector<Ref<Component>> targets;
+    for (auto& c : components_) targets.emplace_back(c.get());
+    for (auto& ref : targets) {
+        Component* c = ref.Get();
+        if (!c || !Registry::Instance().FindMethod(*c, method)) continue;
+        received = true;
+        World::Guard([&] { CallMethod(*c, method, arg); });
+    }
+    return received;
+}
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/method_table.hpp"
+#include "engine/core/transform.hpp"
+
+namespace engine {
+
+class World;
+
+// Declares the components a type needs on its object: using RequiredComponents = Requires<A, B>;
+// AddComponent adds the missing ones first.
+template <class... T>
+struct Requires {};
+
+class GameObject : public Object {
+public:
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    // Made in the world's active scene.
+    static GameObject* Create(std::string name = "New Game Object");
+    // First active object with that name, or null.
+    static GameObject* Find(std::string_view name);
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+    ~GameObject() override;
+
+    const std::string& GetName() const override { return name; }
+    std::string ToString() const override;
+    Transform* transform() const { return transform_; }
+    GameObject* gameObject() { return this; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool value);
+    bool CompareTag(const std::string& t) const { return tag == t; }
+    int scene() const;
+
+    template <class T>
+    T* AddComponent();
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Calls the method on every component of this object that has it; false when none has.
+    bool SendMessage(const std::string& method, const MethodArg& arg = {}) const;
+
+private:
+    friend class World;
+    friend class Transform;
+    GameObject() = default;
+    Component* Attach(std::unique_ptr<Component> c);
+    template <class T>
+    void AddRequired();
+    template <class T>
+    void Collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform* transform_ = nullptr;
+    bool activeSelf_ = true;
+    long serial_ = 0;
+    int scene_ = 0;
+};
+
+template <class T>
+void GameObject::AddRequired() {
+    if constexpr (requires { typename T::RequiredComponents; }) {
+        [this]<class... R>(Requires<R...>) {
+            ((GetComponent<R>() ? void() : void(AddComponent<R>())), ...);
+        }(typename T::RequiredComponents{});
+    }
+}
+
+template <class T>
+T* GameObject::AddComponent() {
+    static_assert(std::is_base_of_v<Component, T>);
+    AddRequired<T>();
+    return static_cast<T*>(Attach(std::make_unique<T>()));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+    return out;
+}
+
+template <class T>
+void GameObject::Collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) {
+            out.push_back(t);
+            if (firstOnly) return;
+        }
+    for (Transform* child : transform_->children()) {
+        child->gameObject()->Collect(out, includeInactive, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    Collect(out, includeInactive, true);
+    return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    Collect(out, includeInactive, false);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (Transform* t = transform_; t; t = t->parent())
+        if (T* found = t->gameObject()->GetComponent<T>()) return found;
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const { return gameObject_ ? gameObject_->GetComponent<T>() : nullptr; }
+template <class T>
+std::vector<T*> Component::GetComponents() const { return gameObject_ ? gameObject_->GetComponents<T>() : std::vector<T*>{}; }
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_ ? gameObject_->GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return gameObject_ ? gameObject_->GetComponentsInChildren<T>(includeInactive) : std::vector<T*>{};
+}
+template <class T>
+T* Component::GetComponentInParent() const { return gameObject_ ? gameObject_->GetComponentInParent<T>() : nullptr; }
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "engine/core/native_messages.hpp"
+
+#include <mutex>
+#include <vector>
+
+#include "engine/core/debug.hpp"
+#include "engine/core/game_object.hpp"
+
+namespace engine {
+namespace {
+
+struct Message {
+    std::string object, method, argument;
+};
+
+std::mutex mutex;
+std::vector<Message> queue;
+
+}  // namespace
+
+void NativeMessages::Post(std::string objectName, std::string methodName, std::string argument) {
+    std::lock_guard lock(mutex);
+    queue.push_back({std::move(objectName), std::move(methodName), std::move(argument)});
+}
+
+void NativeMessages::Deliver() {
+    std::vector<Message> taken;
+    {
+        std::lock_guard lock(mutex);
+        taken.swap(queue);
+    }
+    for (auto& m : taken) {
+        GameObject* target = GameObject::Find(m.object);
+        if (!target) {
+            Debug::Log("SendMessage: object " + m.object + " not found!\n");
+        } else if (!target->SendMessage(m.method, m.argument)) {
+            Debug::Log("SendMessage: object " + m.object + " does not have receiver for function " + m.method + "!\n");
+        }
+    }
+}
+
+}  // namespace engine
+
+extern "C" void UnitySendMessage(const char* objectName, const char* methodName, const char* message) {
+    engine::NativeMessages::Post(objectName ? objectName : "", methodName ? methodName : "", message ? message : "");
+}

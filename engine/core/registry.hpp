@@ -1,0 +1,83 @@
+#pragma once
+// The component registry: each type registers once (name, factory, fields, callable methods, execution order).
+// It maps type names of scene files to constructors and documents the level format.
+//   AMBRIX_COMPONENT(Door);            // in door.cpp
+//   AMBRIX_COMPONENT(GameManager, -100); // runs before components of order 0
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/field_visitor.hpp"
+#include "engine/core/method_table.hpp"
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    int executionOrder = 0;
+    Component* (*addTo)(GameObject&) = nullptr;  // null for types that cannot be made from data
+    void (*fields)(Component&, FieldVisitor&) = nullptr;
+    MethodMap methods;
+};
+
+namespace detail {
+template <class T>
+concept HasFields = requires(T& t, FieldVisitor& f) { t.Fields(f); };
+template <class T>
+concept HasMethods = requires(MethodTable<T>& m) { T::Methods(m); };
+}  // namespace detail
+
+class Registry {
+public:
+    static Registry& Instance();
+
+    template <class T>
+    bool Register(std::string name, int executionOrder = 0);
+
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    // The method of that name on the component's registered type, or null.
+    const MethodEntry* FindMethod(const Component& c, std::string_view method) const;
+
+private:
+    void Add(TypeInfo info);
+    std::vector<TypeInfo> types_;
+};
+
+// Calls a method by name on a component; false (and nothing called) when the type has no such method.
+// A method that throws is the caller's to guard.
+bool CallMethod(Component& component, std::string_view method, const MethodArg& arg = {});
+
+}  // namespace engine
+
+#include "engine/core/game_object.hpp"
+
+namespace engine {
+
+template <class T>
+bool Registry::Register(std::string name, int executionOrder) {
+    TypeInfo info;
+    info.name = std::move(name);
+    info.type = typeid(T);
+    info.executionOrder = executionOrder;
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+        info.addTo = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
+    if constexpr (detail::HasFields<T>)
+        info.fields = [](Component& c, FieldVisitor& f) { static_cast<T&>(c).Fields(f); };
+    if constexpr (detail::HasMethods<T>) {
+        MethodTable<T> table(info.methods);
+        T::Methods(table);
+    }
+    Add(std::move(info));
+    return true;
+}
+
+}  // namespace engine
+
+#define AMBRIX_COMPONENT(Type, ...) \
+    [[maybe_unused]] static const bool ambrixRegistered##Type = ::engine::Registry::Instance().Register<Type>(#Type __VA_OPT__(, ) __VA_ARGS__)

@@ -1,0 +1,577 @@
+#include "engine/core/world.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/native_messages.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/core/time.hpp"
+
+namespace engine {
+
+struct CoroutineState {
+    Coroutine::Handle handle;
+    Ref<Script> owner;
+    bool done = false;
+    bool stopped = false;
+    bool running = false;
+    std::shared_ptr<CoroutineState> child;
+};
+
+bool CoroutineHandle::IsRunning() const { return state && !state->done && !state->stopped; }
+
+namespace {
+
+World* current = nullptr;
+thread_local CoroutineState* runningCoroutine = nullptr;
+
+Coroutine::promise_type& PromiseOf(CoroutineState& s) { return s.handle.promise(); }
+
+void SetWait(Coroutine::promise_type& p, WaitKind kind) {
+    p.wait = kind;
+    p.waitFrame = Time::frameCount;
+    p.async.reset();
+    p.nested.reset();
+}
+
+void DestroyFrame(CoroutineState& s) {
+    if (s.handle && !s.running) {
+        s.handle.destroy();
+        s.handle = {};
+    }
+}
+
+}  // namespace
+
+std::suspend_always Coroutine::promise_type::await_transform(NextFrame) {
+    SetWait(*this, WaitKind::NextFrame);
+    return {};
+}
+
+std::suspend_always Coroutine::promise_type::await_transform(WaitForSeconds w) {
+    SetWait(*this, WaitKind::Seconds);
+    resumeAt = World::Current().preciseTime() + w.seconds;
+    return {};
+}
+
+std::suspend_always Coroutine::promise_type::await_transform(WaitForFixedUpdate) {
+    SetWait(*this, WaitKind::FixedUpdate);
+    return {};
+}
+
+std::suspend_always Coroutine::promise_type::await_transform(WaitForEndOfFrame) {
+    SetWait(*this, WaitKind::EndOfFrame);
+    return {};
+}
+
+std::suspend_always Coroutine::promise_type::await_transform(std::shared_ptr<AsyncOperation> op) {
+    SetWait(*this, WaitKind::Async);
+    async = std::move(op);
+    return {};
+}
+
+std::suspend_always Coroutine::promise_type::await_transform(Coroutine child) {
+    SetWait(*this, WaitKind::Nested);
+    if (!runningCoroutine) throw std::logic_error("a nested coroutine can only be awaited by a running coroutine");
+    World::Current().StartNested(*runningCoroutine, std::move(child));
+    nested = runningCoroutine->child;
+    return {};
+}
+
+World::World() : previous_(current) {
+    current = this;
+    Time::time = Time::unscaledTime = Time::deltaTime = Time::unscaledDeltaTime = Time::fixedTime = 0;
+    Time::realtimeSinceStartup = 0;
+    Time::timeScale = 1;
+    Time::frameCount = 0;
+    Time::inFixedTimeStep = false;
+    layers[0] = "Default";
+    layers[1] = "TransparentFX";
+    layers[2] = "Ignore Raycast";
+    layers[4] = "Water";
+    layers[5] = "UI";
+}
+
+World::~World() {
+    for (auto& s : coroutines_) {
+        s->running = false;
+        s->stopped = true;
+        DestroyFrame(*s);
+    }
+    coroutines_.clear();
+    for (GameObject* go : AllObjects())
+        if (!go->transform()->parent() && !go->IsDestroyed()) DestroyGameObject(go);
+    objects_.clear();
+    systems_.clear();
+    current = previous_;
+}
+
+World& World::Current() {
+    if (!current) throw std::logic_error("no engine world is running");
+    return *current;
+}
+
+World* World::CurrentOrNull() { return current; }
+
+GameObject* World::CreateGameObject(std::string name) {
+    auto go = std::unique_ptr<GameObject>(new GameObject());
+    GameObject* raw = go.get();
+    raw->name = std::move(name);
+    raw->serial_ = nextSerial_++;
+    raw->scene_ = activeScene_;
+    objects_.push_back(std::move(go));
+    raw->transform_ = static_cast<Transform*>(raw->Attach(std::make_unique<Transform>()));
+    return raw;
+}
+
+std::vector<GameObject*> World::AllObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(objects_.size());
+    for (auto& go : objects_)
+        if (!go->IsDestroyed()) out.push_back(go.get());
+    return out;
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (auto& go : objects_)
+        if (!go->IsDestroyed() && go->name == name && go->activeInHierarchy()) return go.get();
+    return nullptr;
+}
+
+int World::AddSystem(Phase phase, std::function<void()> run) {
+    systems_.push_back({nextSystemId_, phase, std::move(run)});
+    return nextSystemId_++;
+}
+
+void World::RemoveSystem(int id) {
+    std::erase_if(systems_, [id](const System& s) { return s.id == id; });
+}
+
+void World::RunSystems(Phase phase) {
+    for (size_t i = 0; i < systems_.size(); ++i)
+        if (systems_[i].phase == phase) {
+            auto run = systems_[i].run;
+            Guard(run);
+        }
+}
+
+void World::RunAtEndOfFrame(std::function<void()> action) { endOfFrame_.push_back(std::move(action)); }
+
+// ---- registration and activation ----
+
+void World::Register(Component* c) {
+    c->serial_ = nextSerial_++;
+    if (const TypeInfo* info = Registry::Instance().Find(std::type_index(typeid(*c))))
+        c->executionOrder_ = info->executionOrder;
+    if (auto* s = dynamic_cast<Script*>(c)) {
+        scripts_.push_back(s);
+        scriptsDirty_ = true;
+    }
+}
+
+void World::Unregister(Component* c) {
+    if (auto* s = dynamic_cast<Script*>(c)) {
+        std::erase(scripts_, s);
+        scriptsDirty_ = true;
+    }
+}
+
+void World::Activate(Component* c) {
+    if (batchDepth_ > 0) {
+        batch_.emplace_back(c);
+        return;
+    }
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        Guard([c] { c->Awake(); });
+    }
+    if (c->IsDestroyed() || !c->gameObject()->activeInHierarchy()) return;
+    if (c->IsEnabledSelf() && !c->enabledCalled_) {
+        c->enabledCalled_ = true;
+        Guard([c] { c->OnEnable(); });
+        if (auto* s = dynamic_cast<Script*>(c); s && !s->started_) pendingStarts_.emplace_back(s);
+    }
+}
+
+void World::Disable(Component* c) {
+    if (!c->enabledCalled_) return;
+    c->enabledCalled_ = false;
+    Guard([c] { c->OnDisable(); });
+}
+
+void World::Deactivate(Component* c) {
+    Disable(c);
+    if (auto* s = dynamic_cast<Script*>(c)) StopAllCoroutines(s);
+}
+
+void World::ActivationChanged(GameObject* go) {
+    bool active = go->activeInHierarchy();
+    std::vector<Ref<Component>> components;
+    for (auto& c : go->components_) components.emplace_back(c.get());
+    for (auto& ref : components)
+        if (Component* c = ref.Get()) active ? Activate(c) : Deactivate(c);
+    std::vector<Ref<Transform>> children(go->transform()->children().begin(), go->transform()->children().end());
+    for (auto& child : children)
+        if (child && child->gameObject()->activeSelf_) ActivationChanged(child->gameObject());
+}
+
+void World::EndBatch() {
+    if (--batchDepth_ > 0) return;
+    std::vector<Ref<Component>> woken;
+    woken.swap(batch_);
+    for (auto& ref : woken)
+        if (Component* c = ref.Get(); c && c->gameObject()->activeInHierarchy()) Activate(c);
+}
+
+void World::MarkPersistent(GameObject* go) { go->transform()->root()->gameObject()->scene_ = kPersistentScene; }
+
+void World::DestroyScene(int scene) {
+    for (GameObject* go : AllObjects())
+        if (!go->IsDestroyed() && !go->transform()->parent() && go->scene_ == scene) DestroyGameObject(go);
+}
+
+// ---- destruction ----
+
+void World::ScheduleDestroy(Object* object, float delay) {
+    if (auto* c = dynamic_cast<Component*>(object); c && !c->gameObject()) {
+        Debug::LogWarning("Destroy of a component that belongs to no object is ignored: " + c->ToString());
+        return;
+    }
+    destroys_.push_back({Ref<Object>(object), time_ + std::max(0.0f, delay)});
+}
+
+void World::DestroyNow(Object* object) {
+    if (!object || object->IsDestroyed()) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        DestroyGameObject(go);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        if (!c->gameObject()) {
+            Debug::LogWarning("Destroy of a component that belongs to no object is ignored: " + c->ToString());
+        } else if (dynamic_cast<Transform*>(c)) {
+            Debug::LogError("Destroying the transform component is not permitted; destroy the object instead: " +
+                            c->ToString());
+        } else {
+            DestroyComponent(c);
+        }
+    } else {
+        object->MarkDestroyed();
+    }
+}
+
+void World::DestroyComponent(Component* c) {
+    if (c->IsDestroyed()) return;
+    Disable(c);
+    if (c->awoken_) Guard([c] { c->OnDestroy(); });
+    if (auto* s = dynamic_cast<Script*>(c)) StopAllCoroutines(s);
+    c->MarkDestroyed();
+    Unregister(c);
+    hasDead_ = true;
+}
+
+void World::DestroyGameObject(GameObject* go) {
+    if (go->IsDestroyed()) return;
+    std::vector<GameObject*> tree;
+    auto collect = [&tree](auto& self, GameObject* g) -> void {
+        tree.push_back(g);
+        for (Transform* child : g->transform()->children()) self(self, child->gameObject());
+    };
+    collect(collect, go);
+    for (GameObject* g : tree) {
+        g->MarkDestroyed();  // seen as gone from here on, so OnDestroy handlers do not find it
+        for (auto& c : g->components_) Disable(c.get());
+    }
+    for (GameObject* g : tree)
+        for (auto& c : g->components_) {
+            Component* raw = c.get();
+            if (raw->IsDestroyed()) continue;
+            if (raw->awoken_) Guard([raw] { raw->OnDestroy(); });
+            if (auto* s = dynamic_cast<Script*>(raw)) StopAllCoroutines(s);
+            raw->MarkDestroyed();
+            Unregister(raw);
+        }
+    go->transform()->DetachFromParent();
+    hasDead_ = true;
+}
+
+void World::ProcessDestroys() {
+    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy> later;
+    for (auto& d : destroys_) (d.due <= time_ ? due : later).push_back(d);
+    destroys_.swap(later);
+    for (auto& d : due)
+        if (Object* o = d.object.Get()) DestroyNow(o);
+}
+
+void World::DeleteDead() {
+    if (!hasDead_) return;
+    hasDead_ = false;
+    for (auto& go : objects_)
+        if (!go->IsDestroyed())
+            std::erase_if(go->components_, [](const std::unique_ptr<Component>& c) { return c->IsDestroyed(); });
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return go->IsDestroyed(); });
+}
+
+// ---- the frame ----
+
+const std::vector<Ref<Script>>& World::SortedScripts() {
+    if (scriptsDirty_) {
+        std::vector<Script*> sorted = scripts_;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Script* a, const Script* b) {
+            if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
+            return a->serial_ < b->serial_;
+        });
+        sortedScripts_.assign(sorted.begin(), sorted.end());
+        scriptsDirty_ = false;
+    }
+    return sortedScripts_;
+}
+
+template <class F>
+void World::ForEachScript(F&& message) {
+    // A copy: scripts made or destroyed by a message must not disturb this walk.
+    std::vector<Ref<Script>> scripts = SortedScripts();
+    for (auto& ref : scripts) {
+        Script* s = ref.Get();
+        if (s && s->started_ && s->isActiveAndEnabled()) Guard([&] { message(s); });
+    }
+}
+
+void World::RunPendingStarts() {
+    while (!pendingStarts_.empty()) {
+        std::vector<Ref<Script>> starting;
+        starting.swap(pendingStarts_);
+        std::stable_sort(starting.begin(), starting.end(), [](const Ref<Script>& a, const Ref<Script>& b) {
+            if (!a || !b) return bool(b);
+            if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
+            return a->serial_ < b->serial_;
+        });
+        for (auto& ref : starting) {
+            Script* s = ref.Get();
+            if (!s || s->started_ || !s->isActiveAndEnabled()) continue;
+            s->started_ = true;
+            Guard([s] { s->Start(); });
+        }
+    }
+}
+
+void World::Step(float deltaTime) {
+    // 1. time, input, native messages
+    float dt = std::max(0.0f, deltaTime);
+    Time::unscaledDeltaTime = dt;
+    Time::deltaTime = std::min(dt, Time::maximumDeltaTime) * Time::timeScale;
+    time_ += Time::deltaTime;
+    Time::time = float(time_);
+    Time::unscaledTime += dt;
+    Time::realtimeSinceStartup += dt;
+    RunSystems(Phase::Input);
+    NativeMessages::Deliver();
+
+    // 2. start
+    RunPendingStarts();
+
+    // 3. fixed steps
+    float frameDelta = Time::deltaTime;
+    const double step = Time::fixedDeltaTime;
+    while (step > 0 && fixedTime_ + step <= time_ + 1e-9) {
+        fixedTime_ += step;
+        Time::inFixedTimeStep = true;
+        Time::fixedTime = Time::time = float(fixedTime_);
+        Time::deltaTime = float(step);
+        RunPendingStarts();
+        ForEachScript([](Script* s) { s->FixedUpdate(); });
+        RunSystems(Phase::Physics);
+        ResumeCoroutines(WaitKind::FixedUpdate);
+        Time::inFixedTimeStep = false;
+    }
+    Time::time = float(time_);
+    Time::deltaTime = frameDelta;
+
+    // 4. update, coroutines, delayed calls
+    RunPendingStarts();
+    ForEachScript([](Script* s) { s->Update(); });
+    ResumeCoroutines(WaitKind::NextFrame);
+    RunInvokes();
+
+    // 5. animation
+    RunSystems(Phase::Animation);
+
+    // 6. late update
+    RunPendingStarts();
+    ForEachScript([](Script* s) { s->LateUpdate(); });
+
+    // 7. drawing
+    RunSystems(Phase::Render);
+
+    // 8. end of frame
+    ResumeCoroutines(WaitKind::EndOfFrame);
+
+    // 9. destruction, then what had to wait for the frame to end
+    ProcessDestroys();
+    DeleteDead();
+    while (!endOfFrame_.empty()) {
+        std::vector<std::function<void()>> actions;
+        actions.swap(endOfFrame_);
+        for (auto& action : actions) Guard(action);
+        ProcessDestroys();
+        DeleteDead();
+    }
+    PruneCoroutines();
+    ++Time::frameCount;
+}
+
+void World::Run(int frames, float deltaTime) {
+    for (int i = 0; i < frames; ++i) Step(deltaTime);
+}
+
+void World::SendApplicationPause(bool paused) {
+    ForEachScript([paused](Script* s) { s->OnApplicationPause(paused); });
+}
+
+void World::SendApplicationFocus(bool focused) {
+    ForEachScript([focused](Script* s) { s->OnApplicationFocus(focused); });
+}
+
+void World::SendLevelWasLoaded(int level) {
+    ForEachScript([level](Script* s) { s->OnLevelWasLoaded(level); });
+}
+
+// ---- coroutines ----
+
+CoroutineHandle World::StartCoroutine(Script* owner, Coroutine coroutine) {
+    auto state = std::make_shared<CoroutineState>();
+    state->handle = coroutine.Release();
+    state->owner = owner;
+    if (!state->handle) return {};
+    if (!owner || !owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
+        Debug::LogError("Coroutine couldn't be started because the game object is inactive: " +
+                        (owner ? owner->ToString() : std::string("null")));
+        state->stopped = true;
+        DestroyFrame(*state);
+        return {state};
+    }
+    coroutines_.push_back(state);
+    Resume(*state);
+    return {state};
+}
+
+void World::StartNested(CoroutineState& parent, Coroutine child) {
+    auto state = std::make_shared<CoroutineState>();
+    state->handle = child.Release();
+    state->owner = parent.owner;
+    parent.child = state;
+    if (!state->handle) {
+        state->done = true;
+        return;
+    }
+    coroutines_.push_back(state);
+    Resume(*state);
+}
+
+void World::Resume(CoroutineState& s) {
+    if (s.done || s.stopped || s.running || !s.handle) return;
+    Script* owner = s.owner.Get();
+    if (!owner || !owner->gameObject()->activeInHierarchy()) {
+        s.stopped = true;
+        DestroyFrame(s);
+        return;
+    }
+    CoroutineState* outer = runningCoroutine;
+    runningCoroutine = &s;
+    s.running = true;
+    s.handle.resume();
+    s.running = false;
+    runningCoroutine = outer;
+    if (s.handle.done()) {
+        s.done = true;
+        if (auto error = s.handle.promise().error) Debug::LogException(error);
+    }
+    if (s.done || s.stopped) DestroyFrame(s);
+}
+
+void World::ResumeCoroutines(WaitKind kind) {
+    std::vector<std::shared_ptr<CoroutineState>> snapshot = coroutines_;
+    for (auto& s : snapshot) {
+        if (s->done || s->stopped || s->running || !s->handle) continue;
+        auto& p = PromiseOf(*s);
+        bool laterFrame = p.waitFrame < Time::frameCount;
+        bool ready = false;
+        if (kind == WaitKind::FixedUpdate || kind == WaitKind::EndOfFrame) {
+            ready = p.wait == kind;
+        } else {
+            switch (p.wait) {
+                case WaitKind::NextFrame: ready = laterFrame; break;
+                case WaitKind::Seconds: ready = laterFrame && time_ >= p.resumeAt; break;
+                case WaitKind::Async: ready = laterFrame && (!p.async || p.async->isDone); break;
+                case WaitKind::Nested: ready = !p.nested || p.nested->done || p.nested->stopped; break;
+                default: break;
+            }
+        }
+        if (ready) Resume(*s);
+    }
+}
+
+void World::PruneCoroutines() {
+    std::erase_if(coroutines_, [](const std::shared_ptr<CoroutineState>& s) {
+        if (!(s->done || s->stopped) || s->running) return false;
+        DestroyFrame(*s);
+        return true;
+    });
+}
+
+void World::StopCoroutine(const CoroutineHandle& handle) {
+    for (CoroutineState* s = handle.state.get(); s; s = s->child.get()) {
+        s->stopped = true;
+        DestroyFrame(*s);
+    }
+}
+
+void World::StopAllCoroutines(const Script* owner) {
+    for (auto& s : coroutines_)
+        if (s->owner.Get() == owner || !s->owner) {
+            s->stopped = true;
+            DestroyFrame(*s);
+        }
+}
+
+// ---- delayed calls ----
+
+void World::Invoke(Component* target, const std::string& method, float delay, float repeatRate) {
+    invokes_.push_back({Ref<Component>(target), method, time_ + std::max(0.0f, delay), repeatRate});
+}
+
+void World::CancelInvoke(const Component* target, const std::string* method) {
+    for (auto& i : invokes_)
+        if (i.target.Get() == target && (!method || i.method == *method)) i.cancelled = true;
+}
+
+bool World::IsInvoking(const Component* target, const std::string* method) const {
+    for (auto& i : invokes_)
+        if (!i.cancelled && i.target.Get() == target && (!method || i.method == *method)) return true;
+    return false;
+}
+
+void World::RunInvokes() {
+    size_t count = invokes_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (invokes_[i].cancelled) continue;
+        Component* target = invokes_[i].target.Get();
+        if (!target) {
+            invokes_[i].cancelled = true;
+            continue;
+        }
+        if (time_ < invokes_[i].due) continue;
+        std::string method = invokes_[i].method;
+        if (invokes_[i].repeatRate > 0)
+            invokes_[i].due += invokes_[i].repeatRate;
+        else
+            invokes_[i].cancelled = true;
+        Guard([&] {
+            if (!CallMethod(*target, method))
+                Debug::LogError("Trying to Invoke method: " + target->TypeName() + "." + method + " couldn't be called.");
+        });
+    }
+    std::erase_if(invokes_, [](const PendingInvoke& i) { return i.cancelled; });
+}
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/registry.hpp"
+#include "engine/core/world.hpp"
+#include "tests/support/trace.hpp"
+
+using namespace engine;
+using test::Trace;
+using test::TraceScript;
+
+namespace {
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Trace().clear();
+        Debug::SetStderrEnabled(false);
+    }
+    void TearDown() override { Debug::SetStderrEnabled(true); }
+    World world;
+};
+
+std::vector<std::string> Only(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (auto& t : Trace())
+        if (t.rfind(prefix, 0) == 0) out.push_back(t);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(WorldTest, RefIsNullOnlyAfterDeferredDestroyIsCarriedOut) {
+    auto* go = GameObject::Create("doomed");
+    auto* script = go->AddComponent<TraceScript>();
+    Ref<GameObject> goRef(go);
+    Ref<TraceScript> scriptRef(script);
+    Object::Destroy(go);
+    EXPECT_TRUE(goRef) << "Destroy waits for the end of the frame";
+    EXPECT_EQ(GameObject::Find("doomed"), go);
+    world.Step(0.02f);
+    EXPECT_TRUE(goRef == nullptr);
+    EXPECT_TRUE(scriptRef == nullptr);
+    EXPECT_EQ(GameObject::Find("doomed"), nullptr);
+}
+
+TEST_F(WorldTest, DestroyImmediateAndDelayedDestroy) {
+    auto* a = GameObject::Create("a");
+    Ref<GameObject> ra(a);
+    Object::DestroyImmediate(a);
+    EXPECT_TRUE(ra == nullptr);
+
+    auto* b = GameObject::Create("b");
+    Ref<GameObject> rb(b);
+    Object::Destroy(b, 0.05f);
+    world.Step(0.02f);
+    world.Step(0.02f);
+    EXPECT_TRUE(rb);
+    world.Step(0.02f);
+    EXPECT_TRUE(rb == nullptr);
+}
+
+TEST_F(WorldTest, DestroyingParentDestroysChildrenWithMessages) {
+    auto* parent = test::MakeTraced("p");
+    auto* child = test::MakeTraced("c");
+    child->transform()->SetParent(parent->transform());
+    Ref<GameObject> rc(child->gameObject());
+    Object::Destroy(parent->gameObject());
+    world.Step(0.02f);
+    EXPECT_TRUE(rc == nullptr);
+    auto c = Only("c.");
+    ASSERT_GE(c.size(), 2u);
+    EXPECT_EQ(c[c.size() - 2], "c.OnDisable");
+    EXPECT_EQ(c.back(), "c.OnDestroy");
+}
+
+TEST_F(WorldTest, BatchWakesEveryObjectBeforeAnyStart) {
+    world.BeginBatch();
+    auto* a = test::MakeTraced("a");
+    auto* b = test::MakeTraced("b");
+    EXPECT_EQ(FindObjectOfType<TraceScript>(), a) << "found before it is awake";
+    EXPECT_TRUE(Trace().empty());
+    world.EndBatch();
+    world.Step(0.02f);
+    std::vector<std::string> head(Trace().begin(), Trace().begin() + 6);
+    EXPECT_EQ(head, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start"}));
+    (void)b;
+}
+
+TEST_F(WorldTest, FrameOrderOverTwoFramesWithTwoFixedSteps) {
+    auto* s = test::MakeTraced("s");
+    (void)s;
+    world.Step(0.04f);
+    world.Step(0.04f);
+    std::vector<std::string> expected = {"s.Awake",       "s.OnEnable",    "s.Start",      "s.FixedUpdate",
+                                         "s.FixedUpdate", "s.Update",      "s.LateUpdate", "s.FixedUpdate",
+                                         "s.FixedUpdate", "s.Update",      "s.LateUpdate"};
+    EXPECT_EQ(Trace(), expected);
+}
+
+TEST_F(WorldTest, ShortFramesRunNoFixedStepUntilTheAccumulatorFills) {
+    test::MakeTraced("s");
+    world.Step(0.015f);
+    EXPECT_TRUE(Only("s.FixedUpdate").empty());
+    world.Step(0.015f);
+    EXPECT_EQ(Only("s.FixedUpdate").size(), 1u);
+}
+
+TEST_F(WorldTest, DeltaTimeIsCappedAndScaled) {
+    world.Step(1.0f);
+    EXPECT_FLOAT_EQ(Time::deltaTime, Time::maximumDeltaTime);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime, 1.0f);
+    Time::timeScale = 0.5f;
+    world.Step(0.1f);
+    EXPECT_FLOAT_EQ(Time::deltaTime, 0.05f);
+    EXPECT_EQ(Time::frameCount, 2);
+}
+
+namespace {
+class Spawner : public Script {
+public:
+    void Update() override {
+        if (!spawned) spawned = test::MakeTraced("late");
+    }
+    TraceScript* spawned = nullptr;
+};
+}  // namespace
+
+TEST_F(WorldTest, ScriptMadeDuringUpdateStartsBeforeItsFirstUpdate) {
+    GameObject::Create("spawner")->AddComponent<Spawner>();
+    world.Step(0.02f);
+    // Made during Update: woken at once, started before LateUpdate of the same frame.
+    EXPECT_EQ(Only("late."), (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start", "late.LateUpdate"}));
+    world.Step(0.02f);
+    auto late = Only("late.");
+    EXPECT_EQ(late[4], "late.FixedUpdate");
+}
+
+TEST_F(WorldTest, DisabledScriptGetsNoUpdatesAndStartWaitsForEnable) {
+    auto* s = test::MakeTraced("g");
+    s->SetEnabled(false);
+    world.Step(0.02f);
+    EXPECT_EQ(Only("g."), (std::vector<std::string>{"g.Awake", "g.OnEnable", "g.OnDisable"}));
+    Trace().clear();
+    s->SetEnabled(true);
+    world.Step(0.02f);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"g.OnEnable", "g.Start", "g.FixedUpdate", "g.Update", "g.LateUpdate"}));
+}
+
+TEST_F(WorldTest, InactiveObjectIsNotWokenUntilActivated) {
+    auto* go = GameObject::Create("g");
+    go->SetActive(false);
+    test::NextLabel() = "g";
+    go->AddComponent<TraceScript>();
+    test::NextLabel() = "s";
+    world.Step(0.02f);
+    EXPECT_TRUE(Trace().empty());
+    EXPECT_EQ(GameObject::Find("g"), nullptr);
+    EXPECT_EQ(FindObjectOfType<TraceScript>(), nullptr);
+    go->SetActive(true);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"g.Awake", "g.OnEnable"}));
+}
+
+namespace {
+class Early : public TraceScript {};
+class Late : public TraceScript {};
+AMBRIX_COMPONENT(Early, -50);
+AMBRIX_COMPONENT(Late, 50);
+
+class Thrower : public Script {
+public:
+    void Update() override { throw std::runtime_error("update failed"); }
+};
+}  // namespace
+
+TEST_F(WorldTest, ExecutionOrderThenCreationOrder) {
+    test::NextLabel() = "l";
+    GameObject::Create("l")->AddComponent<Late>();
+    test::MakeTraced("p");
+    test::NextLabel() = "e";
+    GameObject::Create("e")->AddComponent<Early>();
+    test::NextLabel() = "s";
+    world.Step(0.02f);
+    std::vector<std::string> updates;
+    for (auto& t : Trace())
+        if (t.ends_with(".Update")) updates.push_back(t);
+    EXPECT_EQ(updates, (std::vector<std::string>{"e.Update", "p.Update", "l.Update"}));
+}
+
+TEST_F(WorldTest, ThrowingScriptIsLoggedAndTheFrameGoesOn) {
+    LogCapture log;
+    GameObject::Create("bad")->AddComponent<Thrower>();
+    test::MakeTraced("good");
+    world.Step(0.02f);
+    world.Step(0.02f);
+    EXPECT_EQ(log.Count(LogType::Exception), 2);
+    EXPECT_TRUE(log.Contains(LogType::Exception, "update failed"));
+    EXPECT_EQ(Only("good.Update").size(), 2u);
+}
+
+TEST_F(WorldTest, DontDestroyOnLoadSurvivesSceneDestruction) {
+    auto* keep = GameObject::Create("keep");
+    auto* child = GameObject::Create("child");
+    child->transform()->SetParent(keep->transform());
+    Object::DontDestroyOnLoad(keep);
+    auto* lose = GameObject::Create("lose");
+    Ref<GameObject> rk(keep), rc(child), rl(lose);
+    world.DestroyScene(world.activeScene());
+    EXPECT_TRUE(rk);
+    EXPECT_TRUE(rc);
+    EXPECT_TRUE(rl == nullptr);
+    EXPECT_EQ(child->scene(), kPersistentScene);
+}
