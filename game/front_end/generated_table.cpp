@@ -9,13 +9,12 @@ namespace game::Google2u {
 
 namespace {
 
-// Only the digits 0-9, nothing around them: signs, spaces and other number forms name no row.
+// Only the digits 0-9 and nothing around them: signs, spaces and other number forms name no row.
 std::optional<std::size_t> ParsePlainDecimal(std::string_view text) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
     std::size_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    const char* last = text.data() + text.size();
+    auto [end, error] = std::from_chars(text.data(), last, value);
+    if (error != std::errc{} || end != last) return std::nullopt;
     return value;
 }
 
