@@ -5,9 +5,10 @@
 namespace engine {
 namespace {
 
-// Below this cos(x) the Y and Z turns share an axis and only their sum or difference is defined;
-// it sits well above the rounding noise of a float quaternion built with x = ±90.
-constexpr double kGimbalCosine = 1e-5;
+// Below this cos(x) the Y and Z turns share an axis and only their sum or difference is defined.
+// A float quaternion built with x = ±90 leaves cos(x) at about 3e-7; treating anything under the
+// threshold as exact gimbal costs at most about 2e-4 degrees.
+constexpr double kGimbalCosine = 2e-6;
 
 double WrapDegrees(double radians) {
     double degrees = std::fmod(radians * (180.0 / 3.14159265358979323846), 360.0);
@@ -81,23 +82,17 @@ Vector3 Quaternion::eulerAngles() const {
     double m01 = 2.0 * (qx * qy - qw * qz);
     double m02 = 2.0 * (qx * qz + qw * qy);
     double m10 = 2.0 * (qx * qy + qw * qz);
+    double m11 = 1.0 - 2.0 * (qx * qx + qz * qz);
     double m12 = 2.0 * (qy * qz - qw * qx);
-    double m20 = 2.0 * (qx * qz - qw * qy);
     double m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
 
     double cosX = std::hypot(m02, m22);
     double angleX = std::atan2(-m12, cosX);
-    double angleY, angleZ;
+    double angleY = std::atan2(m02, m22);
+    double angleZ = std::atan2(m10, m11);
     if (cosX < kGimbalCosine) {
         angleZ = 0.0;
         angleY = m12 < 0.0 ? std::atan2(m01, m00) : std::atan2(-m01, m00);
-    } else {
-        angleY = std::atan2(m02, m22);
-        // Z is read from what is left after undoing Y and X, so that a noisy Y near the gimbal
-        // is compensated and the angles still rebuild this rotation.
-        double sinX = std::sin(angleX), cosXExact = std::cos(angleX);
-        double sinY = std::sin(angleY), cosY = std::cos(angleY);
-        angleZ = std::atan2(cosXExact * m10 + sinX * (sinY * m00 + cosY * m20), cosY * m00 - sinY * m20);
     }
     return Vector3(ToFloatDegrees(WrapDegrees(angleX)), ToFloatDegrees(WrapDegrees(angleY)),
                    ToFloatDegrees(WrapDegrees(angleZ)));
