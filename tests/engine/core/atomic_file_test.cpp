@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -14,24 +11,6 @@
 using namespace engine;
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<std::string> Names(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class AtomicFileTest : public ::testing::Test {
 protected:
@@ -52,14 +31,14 @@ TEST_F(AtomicFileTest, CreatesThenReplacesLeavingOnlyTheTarget) {
     for (const std::string& contents : {std::string("first"), large, std::string()}) {
         std::string error;
         ASSERT_TRUE(WriteFileAtomically(target, contents, &error)) << error;
-        EXPECT_EQ(ReadFile(target), contents);
-        EXPECT_EQ(Names(folder_.path()), std::vector<std::string>{"data.json"});
+        EXPECT_EQ(folder_.Read("data.json"), contents);
+        EXPECT_EQ(folder_.Names(), std::vector<std::string>{"data.json"});
     }
 }
 
 TEST_F(AtomicFileTest, FailureSaysWhyAndLeavesNoTemporaryFile) {
     std::filesystem::create_directory(folder_ / "taken");
-    WriteFile(folder_ / "taken" / "inside", "kept");
+    folder_.Write("taken/inside", "kept");
     struct Case {
         std::filesystem::path target;
         std::string mentioned;
@@ -74,8 +53,8 @@ TEST_F(AtomicFileTest, FailureSaysWhyAndLeavesNoTemporaryFile) {
         EXPECT_NE(error.find(c.mentioned), std::string::npos) << error;
         EXPECT_NE(error.find(c.target.string()), std::string::npos) << error;
     }
-    EXPECT_EQ(Names(folder_.path()), std::vector<std::string>{"taken"});
-    EXPECT_EQ(ReadFile(folder_ / "taken" / "inside"), "kept");
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"taken"});
+    EXPECT_EQ(folder_.Read("taken/inside"), "kept");
 }
 
 TEST_F(AtomicFileTest, CrashBeforeRenameKeepsOldContentWhole) {
@@ -87,9 +66,9 @@ TEST_F(AtomicFileTest, CrashBeforeRenameKeepsOldContentWhole) {
         throw std::runtime_error("crash");
     });
     EXPECT_THROW(WriteFileAtomically(target, "new"), std::runtime_error);
-    EXPECT_EQ(ReadFile(target), "old");
+    EXPECT_EQ(folder_.Read("data.json"), "old");
     EXPECT_EQ(seen.parent_path(), folder_.path());
-    EXPECT_EQ(ReadFile(seen), "new");
+    EXPECT_EQ(folder_.Read(seen.filename()), "new");
 }
 
 TEST_F(AtomicFileTest, MoveAsideKeepsEveryDamagedCopyAndLogsWhy) {
@@ -97,16 +76,16 @@ TEST_F(AtomicFileTest, MoveAsideKeepsEveryDamagedCopyAndLogsWhy) {
     LogCapture log;
     std::vector<std::filesystem::path> moved;
     for (const std::string contents : {"first {", "second ["}) {
-        WriteFile(file, contents);
+        folder_.Write("records.json", contents);
         moved.push_back(MoveAside(file, "not valid JSON"));
         ASSERT_FALSE(moved.back().empty());
-        EXPECT_EQ(ReadFile(moved.back()), contents);
+        EXPECT_EQ(folder_.Read(moved.back().filename()), contents);
         EXPECT_TRUE(std::regex_match(moved.back().filename().string(),
                                      std::regex(R"(records\.json\.damaged-\d{8}T\d{6}Z(-\d+)?)")))
             << moved.back();
     }
     EXPECT_NE(moved[0], moved[1]);
-    EXPECT_EQ(ReadFile(moved[0]), "first {");
+    EXPECT_EQ(folder_.Read(moved[0].filename()), "first {");
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(log.Count(LogType::Error), 2);
     EXPECT_TRUE(log.Contains(LogType::Error, file.string() + " is damaged (not valid JSON)"));
