@@ -1,0 +1,74 @@
+#pragma once
+// Typed key-value preferences held in memory and backed by one JSON file.
+// A store belongs to the main thread and takes no locks; Save writes the file before it returns.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/prefs/pref_value.hpp"
+
+namespace engine {
+
+class PrefsStore {
+public:
+    // In memory only: Save has nothing to write.
+    PrefsStore() = default;
+    explicit PrefsStore(std::filesystem::path file) { Load(std::move(file)); }
+
+    // Drops what is held, saved or not, and reads `file`; listeners stay and are not called.
+    // A missing file is an empty store. A damaged file is moved aside and what was valid is kept.
+    // A file that cannot be read or comes from a newer version is left untouched and never saved over.
+    void Load(std::filesystem::path file);
+
+    // Keys and strings must be valid UTF-8; others are refused with a logged error.
+    void SetInt(const std::string& key, int value) { Set(key, value); }
+    void SetFloat(const std::string& key, float value) { Set(key, value); }
+    void SetString(const std::string& key, const std::string& value) { Set(key, value); }
+
+    // A missing key, or one set with another type, answers the default.
+    int GetInt(const std::string& key, int defaultValue = 0) const { return Get(key, defaultValue); }
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) const { return Get(key, defaultValue); }
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const {
+        return Get(key, defaultValue);
+    }
+
+    bool HasKey(const std::string& key) const { return entries_.contains(key); }
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    const PrefDictionary& Entries() const { return entries_; }
+    void ReplaceAll(PrefDictionary entries);
+
+    // Listeners run after every write (Set*, DeleteKey, DeleteAll, ReplaceAll); one that throws is
+    // logged and ends that round.
+    int AddChangeListener(std::function<void()> listener);
+    void RemoveChangeListener(int id);
+
+    // Writes the file atomically when something changed since it was read or saved.
+    // False, with a logged error, when the changes could not be written.
+    bool Save();
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    void Set(const std::string& key, PrefValue value);
+    void Changed();
+
+    template <class T>
+    T Get(const std::string& key, const T& defaultValue) const {
+        auto found = entries_.find(key);
+        if (found == entries_.end()) return defaultValue;
+        const T* value = std::get_if<T>(&found->second);
+        return value ? *value : defaultValue;
+    }
+
+    std::filesystem::path file_;
+    PrefDictionary entries_;
+    bool dirty_ = false;
+    std::string saveRefused_;  // why the file must not be written over; empty when it may
+    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    int nextListenerId_ = 1;
+};
+
+}  // namespace engine
