@@ -17,6 +17,7 @@ struct CoroutineState {
     bool stopped = false;
     bool running = false;
     std::shared_ptr<CoroutineState> child;
+    std::weak_ptr<CoroutineState> parent;  // waiting for this one to end
 };
 
 bool CoroutineHandle::IsRunning() const { return state && !state->done && !state->stopped; }
@@ -460,6 +461,8 @@ void World::StartNested(CoroutineState& parent, Coroutine child) {
     state->handle = child.Release();
     state->owner = parent.owner;
     parent.child = state;
+    for (auto& s : coroutines_)
+        if (s.get() == &parent) state->parent = s;
     if (!state->handle) {
         state->done = true;
         return;
@@ -486,7 +489,12 @@ void World::Resume(CoroutineState& s) {
         s.done = true;
         if (auto error = s.handle.promise().error) Debug::LogException(error);
     }
-    if (s.done || s.stopped) DestroyFrame(s);
+    if (s.done || s.stopped) {
+        DestroyFrame(s);
+        // A parent awaiting this coroutine goes on in the same pass, as if the child's end were its own step.
+        if (auto parent = s.parent.lock(); parent && !parent->running && PromiseOf(*parent).wait == WaitKind::Nested)
+            Resume(*parent);
+    }
 }
 
 void World::ResumeCoroutines(WaitKind kind) {
