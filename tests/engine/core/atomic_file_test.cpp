@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 #include <vector>
 
@@ -11,6 +12,20 @@
 using namespace engine;
 
 namespace {
+
+// True for "<file>.damaged-YYYYMMDDTHHMMSSZ", with "-<n>" after it when that name was taken.
+bool IsDamagedName(const std::string& name, const std::string& file) {
+    const std::string prefix = file + ".damaged-";
+    const std::string shape = "########T######Z";  // '#' stands for a digit
+    if (name.rfind(prefix, 0) != 0 || name.size() < prefix.size() + shape.size()) return false;
+    auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    for (size_t i = 0; i < shape.size(); ++i) {
+        char c = name[prefix.size() + i];
+        if (shape[i] == '#' ? !digit(c) : c != shape[i]) return false;
+    }
+    const std::string rest = name.substr(prefix.size() + shape.size());
+    return rest.empty() || (rest.size() > 1 && rest[0] == '-' && std::all_of(rest.begin() + 1, rest.end(), digit));
+}
 
 class AtomicFileTest : public ::testing::Test {
 protected:
@@ -80,9 +95,7 @@ TEST_F(AtomicFileTest, MoveAsideKeepsEveryDamagedCopyAndLogsWhy) {
         moved.push_back(MoveAside(file, "not valid JSON"));
         ASSERT_FALSE(moved.back().empty());
         EXPECT_EQ(folder_.Read(moved.back().filename()), contents);
-        EXPECT_TRUE(std::regex_match(moved.back().filename().string(),
-                                     std::regex(R"(records\.json\.damaged-\d{8}T\d{6}Z(-\d+)?)")))
-            << moved.back();
+        EXPECT_TRUE(IsDamagedName(moved.back().filename(), "records.json")) << moved.back();
     }
     EXPECT_NE(moved[0], moved[1]);
     EXPECT_EQ(folder_.Read(moved[0].filename()), "first {");
