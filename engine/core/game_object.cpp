@@ -1,5 +1,7 @@
 #include "engine/core/game_object.hpp"
 
+#include <algorithm>
+
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 
@@ -52,6 +54,27 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     world.Register(raw);
     if (activeInHierarchy()) world.Activate(raw);
     return raw;
+}
+
+Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
+    Transform* old = transform_;
+    Transform* t = replacement.get();
+    t->localPosition_ = old->localPosition_;
+    t->localRotation_ = old->localRotation_;
+    t->localScale_ = old->localScale_;
+    t->parent_ = old->parent_;
+    t->children_ = std::move(old->children_);
+    if (t->parent_) std::replace(t->parent_->children_.begin(), t->parent_->children_.end(), old, t);
+    for (Transform* child : t->children_) child->parent_ = t;
+    old->parent_ = nullptr;
+    t->gameObject_ = this;
+    World& world = World::Current();
+    world.Register(t);
+    old->MarkDestroyed();
+    components_.front() = std::move(replacement);
+    transform_ = t;
+    if (activeInHierarchy()) world.Activate(t);
+    return t;
 }
 
 bool GameObject::SendMessage(const std::string& method, const MethodArg& arg) const {

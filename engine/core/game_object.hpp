@@ -66,6 +66,7 @@ private:
     friend class Transform;
     GameObject() = default;
     Component* Attach(std::unique_ptr<Component> c);
+    Transform* ReplaceTransform(std::unique_ptr<Transform> t);
     template <class T>
     void AddRequired();
     template <class T>
@@ -90,8 +91,14 @@ void GameObject::AddRequired() {
 template <class T>
 T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>);
-    AddRequired<T>();
-    return static_cast<T*>(Attach(std::make_unique<T>()));
+    if constexpr (std::is_base_of_v<Transform, T>) {
+        // A specialised transform (a RectTransform) takes the place of the plain one, as the platform does.
+        if (auto* existing = dynamic_cast<T*>(transform_)) return existing;
+        return static_cast<T*>(ReplaceTransform(std::make_unique<T>()));
+    } else {
+        AddRequired<T>();
+        return static_cast<T*>(Attach(std::make_unique<T>()));
+    }
 }
 
 template <class T>

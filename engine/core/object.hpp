@@ -54,6 +54,7 @@ public:
 
 protected:
     friend class World;
+    friend class GameObject;
     void MarkDestroyed();
 
 private:

@@ -146,3 +146,26 @@ TEST_F(ObjectModelTest, ReparentingUnderAnInactiveParentDeactivates) {
     EXPECT_TRUE(go->activeSelf());
     EXPECT_EQ(GameObject::Find("g"), nullptr);
 }
+
+namespace {
+class WideTransform : public Transform {};
+}  // namespace
+
+TEST_F(ObjectModelTest, ASpecialisedTransformTakesThePlaceOfThePlainOne) {
+    auto* parent = GameObject::Create("p");
+    auto* go = GameObject::Create("g");
+    auto* child = GameObject::Create("c");
+    go->transform()->SetParent(parent->transform());
+    child->transform()->SetParent(go->transform());
+    go->transform()->SetLocalPosition({3, 4, 0});
+    Ref<Transform> old(go->transform());
+    auto* wide = go->AddComponent<WideTransform>();
+    EXPECT_TRUE(old == nullptr);
+    EXPECT_EQ(go->transform(), wide);
+    EXPECT_EQ(go->GetComponent<Transform>(), wide);
+    EXPECT_EQ(go->components().size(), 1u);
+    EXPECT_EQ(wide->localPosition(), Vector3(3, 4, 0));
+    EXPECT_EQ(child->transform()->parent(), wide);
+    EXPECT_EQ(parent->transform()->GetChild(0), wide);
+    EXPECT_EQ(go->AddComponent<WideTransform>(), wide);
+}
