@@ -16,6 +16,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view c
 
 // Test seam: runs after the temporary file is complete and before it replaces the target.
 // A hook that throws leaves the temporary file behind, as a crash at that moment would.
+// Set it only while no other thread is writing.
 using AtomicWriteHook = std::function<void(const std::filesystem::path& temporary)>;
 void SetAtomicWriteHook(AtomicWriteHook hook);
 

@@ -1,5 +1,5 @@
 #pragma once
-// The game's preferences: one PrefsStore over prefs.json in the user folder, read on first use.
+// The app's preferences: one PrefsStore over prefs.json in the user folder, read on first use.
 // Main thread only, like the store it wraps.
 #include <filesystem>
 #include <functional>

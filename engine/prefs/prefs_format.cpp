@@ -104,7 +104,7 @@ PrefsReadResult ReadPrefsJson(std::string_view text) {
     if (version->get<std::int64_t>() > kPrefsFormatVersion) {
         PrefsReadResult result;
         result.status = PrefsReadResult::Status::Newer;
-        result.problem = "written by a newer version of the game (format " + version->dump() +
+        result.problem = "written by a newer version (format " + version->dump() +
                          ", this one reads up to " + std::to_string(kPrefsFormatVersion) + ")";
         return result;
     }

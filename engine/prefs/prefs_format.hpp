@@ -1,7 +1,8 @@
 #pragma once
 // The preferences file: {"version": 2, "entries": {"best": {"int": 12}, "volume": {"float": 0.5},
 // "name": {"string": "Ada"}}}. A float is written as the shortest decimal that reads back to the same
-// bits, or as "nan", "inf" or "-inf". Format 1 held bare values, typed by their JSON kind.
+// double, and so to the same float, or as "nan", "inf" or "-inf". Format 1 held bare values, typed by
+// their JSON kind.
 #include <string>
 #include <string_view>
 #include <vector>

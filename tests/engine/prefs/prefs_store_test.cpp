@@ -86,7 +86,8 @@ TEST_F(PrefsStoreTest, EveryValueSurvivesARestartBitForBit) {
                             std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity()};
     const int ints[] = {0, -1, INT_MIN, INT_MAX};
-    const std::string strings[] = {"", "plain", "quote \" backslash \\ newline \n tab \t", "ünïcødé ✓ 漢字", "\x01"};
+    const std::string strings[] = {"", "plain", "quote \" backslash \\ newline \n tab \t", "ünïcødé ✓ 漢字",
+                                   "\x01"};
     {
         PrefsStore store(file_);
         for (size_t i = 0; i < std::size(floats); ++i) store.SetFloat("float" + std::to_string(i), floats[i]);
@@ -209,7 +210,7 @@ TEST_F(PrefsStoreTest, FileFromANewerVersionIsNeverSavedOver) {
     folder_.Write("prefs.json", text);
     PrefsStore store(file_);
     EXPECT_TRUE(store.Entries().empty());
-    EXPECT_TRUE(log_.Contains(LogType::Error, file_.string() + " were written by a newer version of the game (format 3"));
+    EXPECT_TRUE(log_.Contains(LogType::Error, file_.string() + " were written by a newer version (format 3"));
 
     store.SetInt("a", 2);
     EXPECT_EQ(store.GetInt("a"), 2);
