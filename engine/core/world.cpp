@@ -149,15 +149,25 @@ void World::RemoveSystem(int id) {
     std::erase_if(systems_, [id](const System& s) { return s.id == id; });
 }
 
+// Systems may add or remove systems while they run (an animation event disables another animator): the pass
+// runs the ones present when it began that are still present, and new ones wait for the next pass.
 void World::RunSystems(Phase phase) {
-    for (size_t i = 0; i < systems_.size(); ++i)
-        if (systems_[i].phase == phase) {
-            auto run = systems_[i].run;
-            Guard(run);
-        }
+    std::vector<int> ids;
+    for (auto& s : systems_)
+        if (s.phase == phase) ids.push_back(s.id);
+    for (int id : ids) {
+        auto it = std::find_if(systems_.begin(), systems_.end(), [id](const System& s) { return s.id == id; });
+        if (it == systems_.end()) continue;
+        auto run = it->run;
+        Guard(run);
+    }
 }
 
 void World::RunAtEndOfFrame(std::function<void()> action) { endOfFrame_.push_back(std::move(action)); }
+
+void World::Dispatch(std::function<void()> action, int frames) {
+    dispatched_.push_back({std::move(action), Time::frameCount + std::max(1, frames)});
+}
 
 // ---- registration and activation ----
 
@@ -367,6 +377,13 @@ void World::Step(float deltaTime) {
     Time::realtimeSinceStartup += dt;
     RunSystems(Phase::Input);
     NativeMessages::Deliver();
+    std::vector<Dispatched> due;
+    std::erase_if(dispatched_, [&due](Dispatched& d) {
+        if (d.frame > Time::frameCount) return false;
+        due.push_back(std::move(d));
+        return true;
+    });
+    for (auto& d : due) Guard(d.action);
 
     // 2. start
     RunPendingStarts();

@@ -68,6 +68,9 @@ public:
 
     // Runs after deferred destruction at the end of the current frame (never inside a script's call).
     void RunAtEndOfFrame(std::function<void()> action);
+    // Runs on the main thread at the start of a later frame (after `frames` more frames have begun), as the
+    // results of the platform's services arrive. Main thread only.
+    void Dispatch(std::function<void()> action, int frames = 1);
 
     // While a batch is open, new components are not woken; closing it wakes them all (Awake, OnEnable) in
     // creation order. Scene loading and Instantiate use it so links can be resolved before Awake.
@@ -163,6 +166,11 @@ private:
     std::vector<PendingInvoke> invokes_;
     std::vector<PendingDestroy> destroys_;
     std::vector<std::function<void()>> endOfFrame_;
+    struct Dispatched {
+        std::function<void()> action;
+        int frame;
+    };
+    std::vector<Dispatched> dispatched_;
     bool hasDead_ = false;
     long nextSerial_ = 1;
     int activeScene_ = 0;
