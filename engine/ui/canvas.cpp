@@ -1,0 +1,51 @@
+#include "engine/ui/canvas.hpp"
+
+#include <cmath>
+
+#include "engine/core/application.hpp"
+#include "engine/core/registry.hpp"
+
+namespace engine {
+
+// Laid out before the scripts' updates read it.
+AMBRIX_COMPONENT(Canvas, -1100);
+
+Canvas* Canvas::rootCanvas() const {
+    const Canvas* root = this;
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) root = c;
+    return const_cast<Canvas*>(root);
+}
+
+float Canvas::scaleFactor() const {
+    const Canvas* root = rootCanvas();
+    if (root->renderMode == RenderMode::WorldSpace) return 1;
+    Vector2 reference = root->referenceResolution;
+    if (reference.x <= 0 || reference.y <= 0 || Screen::width <= 0 || Screen::height <= 0) return 1;
+    float logWidth = std::log2(float(Screen::width) / reference.x);
+    float logHeight = std::log2(float(Screen::height) / reference.y);
+    return std::exp2(Mathf::LerpUnclamped(logWidth, logHeight, Mathf::Clamp01(root->matchWidthOrHeight)));
+}
+
+void Canvas::FitToScreen() {
+    if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return;
+    RectTransform* rt = rectTransform();
+    float scale = scaleFactor();
+    Vector2 screen(float(Screen::width), float(Screen::height));
+    if (rt->anchorMin() != Vector2::zero) rt->SetAnchorMin(Vector2::zero);
+    if (rt->anchorMax() != Vector2::zero) rt->SetAnchorMax(Vector2::zero);
+    if (rt->pivot() != Vector2(0.5f, 0.5f)) rt->SetPivot(Vector2(0.5f, 0.5f));
+    if (rt->sizeDelta() != screen / scale) rt->SetSizeDelta(screen / scale);
+    if (rt->anchoredPosition() != screen / 2) rt->SetAnchoredPosition(screen / 2);
+    if (rt->localScale() != Vector3(scale, scale, scale)) rt->SetLocalScale(Vector3(scale, scale, scale));
+    if (rt->localRotation() != Quaternion::identity) rt->SetLocalRotation(Quaternion::identity);
+}
+
+void Canvas::Fields(FieldVisitor& f) {
+    f("renderMode", renderMode);
+    f("sortingOrder", sortingOrder);
+    f("referenceResolution", referenceResolution);
+    f("matchWidthOrHeight", matchWidthOrHeight);
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// The root of a tree of interface elements. A screen-space canvas covers the screen, its units scaled from a
+// reference resolution; a world-space canvas is a rectangle placed in the scene, seen through a camera.
+#include <span>
+
+#include "engine/core/field_visitor.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/script.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace engine {
+
+enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+inline constexpr EnumName kRenderModeNames[] = {{"ScreenSpaceOverlay", 0}, {"WorldSpace", 2}};
+inline std::span<const EnumName> EnumNames(RenderMode) { return kRenderModeNames; }
+
+class Canvas : public Script {
+public:
+    using RequiredComponents = Requires<RectTransform>;
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    int sortingOrder = 0;              // among root canvases of the same mode: higher is drawn over lower
+    Vector2 referenceResolution;       // screen space: the screen size the layout was made for; zero = pixels
+    float matchWidthOrHeight = 0;      // 0 scales with the width, 1 with the height, between blends them
+
+    RectTransform* rectTransform() const { return static_cast<RectTransform*>(transform()); }
+    // The outermost canvas above this one (itself when none): it decides mode, camera and order.
+    Canvas* rootCanvas() const;
+    bool isRootCanvas() const { return rootCanvas() == this; }
+    // Screen pixels per canvas unit of a screen-space canvas; 1 in world space.
+    float scaleFactor() const;
+
+    // A screen-space root canvas takes the screen's size, centre and scale.
+    void FitToScreen();
+    void OnEnable() override { FitToScreen(); }
+    void Update() override { FitToScreen(); }
+
+    void Fields(FieldVisitor& f);
+};
+
+}  // namespace engine
