@@ -2,12 +2,7 @@
 
 #include <cstdlib>
 
-#include "plugins/native/bundle_version.h"
-
 namespace game {
-
-std::optional<std::string> BundleVersionBindings::bundleVersion;
-int BundleVersionBindings::nativeCalls = 0;
 
 std::string BundleVersionBindings::GetBundleVersion() {
     if (bundleVersion) return *bundleVersion;
@@ -20,8 +15,7 @@ std::string BundleVersionBindings::FetchBundleVersion() {
 }
 
 std::string BundleVersionBindings::GetBundleVersionNative() {
-    ++nativeCalls;
-    char* raw = GetBundleVersionString();
+    char* raw = nativeQuery();
     if (!raw) return {};
     std::string version(raw);
     std::free(raw);
