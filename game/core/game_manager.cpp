@@ -1,0 +1,108 @@
+#include "game/core/game_manager.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/application.hpp"
+#include "engine/core/debug.hpp"
+#include "engine/core/field_visitor.hpp"
+#include "engine/core/gc.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "engine/kits/crash_reporting.hpp"
+#include "game/core/bundle_version_bindings.hpp"
+#include "game/core/notifications_key_provider.hpp"
+
+namespace game {
+
+AMBRIX_COMPONENT(GameManager);
+
+namespace {
+
+// The cached component of the hub, fetched again while the cache is empty or its component destroyed.
+template <class T>
+T* Cached(engine::Ref<T>& cache, GameManager* hub) {
+    if (!cache && hub) cache = hub->GetComponent<T>();
+    return cache.Get();
+}
+
+}  // namespace
+
+GameManager* GameManager::Instance() {
+    if (!instance)
+        if (engine::World* world = engine::World::CurrentOrNull()) instance = world->FindObjectOfType<GameManager>();
+    return instance.Get();
+}
+
+NotificationManager* GameManager::GetNotificationManager() { return Cached(notificationManager, instance.Get()); }
+SceneManager* GameManager::GetSceneManager() { return Cached(sceneManager, instance.Get()); }
+LevelManager* GameManager::GetLevelManager() { return Cached(levelManager, instance.Get()); }
+AudioManager* GameManager::GetAudioManager() { return Cached(audioManager, instance.Get()); }
+SocialManager* GameManager::GetSocialManager() { return Cached(socialManager, instance.Get()); }
+AnalyticsManager* GameManager::GetAnalyticsManager() { return Cached(analyticsManager, instance.Get()); }
+TranslationManager* GameManager::GetTranslationManager() { return Cached(translationManager, Instance()); }
+ReplayManager* GameManager::GetReplayManager() { return Cached(replayManager, instance.Get()); }
+
+void GameManager::Awake() {
+    if (!instance) {
+        SetUp();
+    } else if (instance.Get() != this) {
+        // A hub in a later scene: the first one stays.
+        Destroy(gameObject());
+    } else if (!initialised) {
+        SetUp();
+        initialised = true;
+    }
+}
+
+void GameManager::SetUp() {
+    instance = this;
+    lastFocusTime = engine::Time::time;
+    engine::Screen::sleepTimeout = engine::Screen::NeverSleep;
+    RegisterListeners();
+    DontDestroyOnLoad(gameObject());
+    engine::CrashReporting::Init(std::string(CrashReportingProjectId), BundleVersionBindings::GetBundleVersion(), "");
+}
+
+void GameManager::RegisterListeners() {
+    NotificationManager* hub = GetNotificationManager();
+    if (!hub) {
+        engine::Debug::LogError("The hub object has no NotificationManager: " + ToString());
+        return;
+    }
+    using Action = NotificationManager::NotificationAction;
+    hub->AddListener(NotificationsKeyProvider::GamePaused, Action::Of(this, &GameManager::OnGamePaused));
+    hub->AddListener(NotificationsKeyProvider::GameResumed, Action::Of(this, &GameManager::OnGameResumed));
+    hub->AddListener(NotificationsKeyProvider::LevelCompleted, Action::Of(this, &GameManager::OnLevelCompleted));
+}
+
+void GameManager::SetPaused(bool value) {
+    if (value && paused) return;
+    paused = value;
+    if (NotificationManager* hub = GetNotificationManager())
+        hub->Broadcast(value ? NotificationsKeyProvider::GamePaused : NotificationsKeyProvider::GameUnpaused, this);
+}
+
+void GameManager::OnApplicationPause(bool) { CheckBackgroundPause(); }
+
+void GameManager::CheckBackgroundPause() {
+    bool away = !paused && std::fabs(lastFocusTime - engine::Time::time) > backgroundPauseThreshold;
+    // Recorded before the broadcast, so a failing listener cannot leave the old time behind.
+    lastFocusTime = engine::Time::time;
+    if (!away) return;
+    engine::Debug::Log("The application was away: the game pauses");
+    if (NotificationManager* hub = GetNotificationManager()) hub->Broadcast(NotificationsKeyProvider::GamePaused, this);
+}
+
+void GameManager::Update() {
+    if (engine::Time::frameCount % 30 == 0) engine::GC::Collect();
+}
+
+void GameManager::OnGamePaused(engine::Component*) { paused = true; }
+void GameManager::OnGameResumed(engine::Component*) { paused = false; }
+void GameManager::OnLevelCompleted(engine::Component*) { paused = true; }
+
+void GameManager::Fields(engine::FieldVisitor& f) { f("backgroundPauseThreshold", backgroundPauseThreshold); }
+
+}  // namespace game
