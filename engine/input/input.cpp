@@ -250,7 +250,12 @@ void Input::Update(InputBackend& backend) {
     if (touchHeld != state.touchHoldsMouse) state.mouse[0].Set(touchHeld);
     state.touchHoldsMouse = touchHeld;
 
-    Vector2 position = state.touches.empty() ? frame.mousePosition : state.touches[0].position;
+    // After the last touch lifts, the pointer stays where it was until the mouse itself moves, as on a phone.
+    Vector2 position = state.mousePosition;
+    if (!state.touches.empty())
+        position = state.touches[0].position;
+    else if (!state.polled || frame.mousePosition != state.reportedMouse)
+        position = frame.mousePosition;
     state.mouseDelta = state.polled ? position - state.mousePosition : Vector2::zero;
     state.mousePosition = position;
     state.reportedMouse = frame.mousePosition;

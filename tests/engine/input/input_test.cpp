@@ -175,6 +175,11 @@ TEST_F(InputTest, FirstTouchDrivesMouseButtonZeroAndPosition) {
     EXPECT_TRUE(Mouse0(false, false, true));
     Step();
     EXPECT_TRUE(Mouse0(false, false, false));
+    EXPECT_EQ(Input::mousePosition(), Vector3(35, 45, 0)) << "stays where the finger lifted";
+
+    input.MoveMouse({500, 10});
+    Step();
+    EXPECT_EQ(Input::mousePosition(), Vector3(500, 10, 0));
 }
 
 TEST_F(InputTest, QuickTapGivesMouseDownThenUpOnSeparateFrames) {
