@@ -1,0 +1,233 @@
+#include "engine/scene/scene_reader.hpp"
+
+#include <algorithm>
+
+#include "engine/core/debug.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/core/world.hpp"
+#include "engine/scene/add_component.hpp"
+#include "engine/scene/json_values.hpp"
+#include "engine/scene/prefab.hpp"
+
+namespace engine {
+namespace {
+
+const std::set<std::string> kObjectMembers = {"id", "name", "tag", "layer", "active", "parent", "transform", "components"};
+const std::set<std::string> kComponentMembers = {"type", "enabled"};
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string TypeNameOf(const RefSlot& slot) {
+    if (slot.isGameObject) return "GameObject";
+    const TypeInfo* info = Registry::Instance().Find(slot.type);
+    return info ? info->name : "the field's type";
+}
+
+}  // namespace
+
+void SceneReader::Error(const std::string& where, const std::string& problem) const {
+    Debug::LogError(file_ + ": " + (where.empty() ? "" : where + ": ") + problem);
+}
+
+void SceneReader::Warning(const std::string& where, const std::string& problem) const {
+    Debug::LogWarning(file_ + ": " + (where.empty() ? "" : where + ": ") + problem);
+}
+
+std::vector<GameObject*> SceneReader::Build(const nlohmann::json& document, Transform* parent) {
+    World& world = World::Current();
+    world.BeginBatch();
+    std::vector<GameObject*> roots;
+    World::Guard([&] {
+        roots = Make(document, parent);
+        Link();
+    });
+    world.EndBatch();
+    return roots;
+}
+
+std::vector<GameObject*> SceneReader::Make(const nlohmann::json& document, Transform* parent) {
+    auto objects = document.find("objects");
+    if (objects == document.end() || !objects->is_array()) {
+        Error("objects", "missing (an array of objects)");
+        return {};
+    }
+    for (size_t i = 0; i < objects->size(); ++i)
+        if (!(*objects)[i].is_object())
+            Error("objects[" + std::to_string(i) + "]", "expected an object");
+        else
+            entries_.push_back(MakeObject((*objects)[i]));
+    std::vector<GameObject*> roots;
+    for (auto& entry : entries_)
+        if (!SetParent(entry, parent)) roots.push_back(entry.object);
+    for (auto& entry : entries_) MakeComponents(entry);
+    return roots;
+}
+
+SceneReader::Entry SceneReader::MakeObject(const nlohmann::json& data) {
+    World& world = World::Current();
+    std::string name = "GameObject";
+    auto nameIt = data.find("name");
+    if (nameIt != data.end() && nameIt->is_string()) name = nameIt->get<std::string>();
+    Entry entry{&data, world.CreateGameObject(name), "object " + Quoted(name)};
+    GameObject* go = entry.object;
+    if (auto it = data.find("id"); it != data.end()) {
+        entry.label += " (id " + it->dump() + ")";
+        if (!it->is_number_integer())
+            Error(entry.label + ": id", "expected a whole number");
+        else if (!byId_.emplace(it->get<int>(), go).second)
+            Error(entry.label + ": id", "used by an earlier object of the file; references to it reach the earlier one");
+    }
+    if (nameIt != data.end() && !nameIt->is_string()) Error(entry.label + ": name", "expected a text");
+    if (auto it = data.find("tag"); it != data.end()) {
+        if (it->is_string() && std::count(world.tags.begin(), world.tags.end(), it->get<std::string>()))
+            go->tag = it->get<std::string>();
+        else
+            Error(entry.label + ": tag", it->dump() + " is not a tag of the player settings");
+    }
+    if (auto it = data.find("layer"); it != data.end()) {
+        auto named = it->is_string() && !it->get<std::string>().empty()
+                         ? std::find(world.layers.begin(), world.layers.end(), it->get<std::string>())
+                         : world.layers.end();
+        if (it->is_number_integer() && *it >= 0 && *it < int(world.layers.size()))
+            go->layer = it->get<int>();
+        else if (named != world.layers.end())
+            go->layer = int(named - world.layers.begin());
+        else
+            Error(entry.label + ": layer", it->dump() + " is not a layer of the player settings (a name or 0 to 31)");
+    }
+    if (auto it = data.find("active"); it != data.end()) {
+        if (it->is_boolean())
+            go->SetActive(it->get<bool>());
+        else
+            Error(entry.label + ": active", "expected true or false");
+    }
+    if (auto it = data.find("transform"); it != data.end()) ReadTransform(entry, *it);
+    for (auto& [key, value] : data.items())
+        if (!kObjectMembers.count(key)) Warning(entry.label + ": " + key, "not a member of an object; ignored");
+    return entry;
+}
+
+void SceneReader::ReadTransform(const Entry& entry, const nlohmann::json& transform) const {
+    if (!transform.is_object()) {
+        Error(entry.label + ": transform", "expected an object");
+        return;
+    }
+    Transform* t = entry.object->transform();
+    for (auto& [key, value] : transform.items()) {
+        std::string where = entry.label + ": transform." + key;
+        if (key == "position") {
+            if (auto v = ReadVector3(value)) t->SetLocalPosition(*v);
+            else Error(where, "expected [x, y] or [x, y, z]");
+        } else if (key == "rotation") {
+            if (auto q = ReadRotation(value)) t->SetLocalRotation(*q);
+            else Error(where, "expected Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+        } else if (key == "scale") {
+            if (auto v = ReadVector3(value)) t->SetLocalScale(*v);
+            else Error(where, "expected [x, y] or [x, y, z]");
+        } else {
+            Warning(where, "not a member of a transform; ignored");
+        }
+    }
+}
+
+bool SceneReader::SetParent(const Entry& entry, Transform* parent) {
+    auto it = entry.data->find("parent");
+    if (it != entry.data->end() && !it->is_null()) {
+        auto found = it->is_number_integer() ? byId_.find(it->get<int>()) : byId_.end();
+        Transform* wanted = found == byId_.end() ? nullptr : found->second->transform();
+        if (!wanted)
+            Error(entry.label + ": parent", "no object of this file has the id " + it->dump() + "; made a root object");
+        else if (wanted == entry.object->transform() || wanted->IsChildOf(entry.object->transform()))
+            Error(entry.label + ": parent", "the object would be its own ancestor; made a root object");
+        else {
+            entry.object->transform()->SetParent(wanted, false);
+            return true;
+        }
+    }
+    if (parent) entry.object->transform()->SetParent(parent, false);
+    return false;
+}
+
+void SceneReader::MakeComponents(const Entry& entry) {
+    auto it = entry.data->find("components");
+    if (it == entry.data->end()) return;
+    if (!it->is_array()) {
+        Error(entry.label + ": components", "expected an array");
+        return;
+    }
+    std::vector<const Component*> claimed;
+    for (size_t i = 0; i < it->size(); ++i)
+        MakeComponent(entry, (*it)[i], entry.label + ": components[" + std::to_string(i) + "]", claimed);
+}
+
+void SceneReader::MakeComponent(const Entry& entry, const nlohmann::json& data, const std::string& where,
+                                std::vector<const Component*>& claimed) {
+    if (!data.is_object() || !data.contains("type") || !data["type"].is_string()) {
+        Error(where, R"(expected {"type": "ComponentType", ...})");
+        return;
+    }
+    std::string type = data["type"].get<std::string>();
+    const TypeInfo* info = Registry::Instance().Find(type);
+    if (!info || !info->addTo) {
+        Error(entry.label, "component type " + Quoted(type) + (info ? " cannot be made from data" : " is unknown") + "; left out");
+        return;
+    }
+    std::string label = entry.label + ": " + type;
+    auto error = [&](const std::string& field, const std::string& problem) { Error(label + "." + field, problem); };
+    auto warning = [&](const std::string& field, const std::string& problem) { Warning(label + "." + field, problem); };
+    try {
+        Component* c = AddComponentOfType(*entry.object, *info, claimed);
+        if (auto enabled = data.find("enabled"); enabled != data.end()) {
+            auto* behaviour = dynamic_cast<Behaviour*>(c);
+            if (!enabled->is_boolean())
+                error("enabled", "expected true or false");
+            else if (!behaviour)
+                warning("enabled", type + " cannot be switched off; ignored");
+            else
+                behaviour->SetEnabled(enabled->get<bool>());
+        }
+        JsonFieldReader reader(data, error, warning, kComponentMembers);
+        if (info->fields) info->fields(*c, reader);
+        reader.ReportUnknownMembers();
+        for (auto& ref : reader.refs()) links_.push_back({std::move(ref), label});
+    } catch (const std::exception& e) {
+        Error(label, std::string("could not be made: ") + e.what());
+    }
+}
+
+void SceneReader::Link() {
+    for (const PendingLink& link : links_) Resolve(link);
+    links_.clear();
+}
+
+void SceneReader::Resolve(const PendingLink& link) const {
+    const nlohmann::json& value = link.ref.value;
+    const RefSlot& slot = link.ref.slot;
+    std::string where = link.where + "." + link.ref.field;
+    GameObject* owner = nullptr;
+    if (value.contains("ref")) {
+        auto found = byId_.find(value["ref"].get<int>());
+        if (found == byId_.end()) return Error(where, "refers to id " + value["ref"].dump() + ", which no object of this file has");
+        owner = found->second;
+    } else {
+        Prefab* prefab = Prefab::Load(folder_, value["prefab"].get<std::string>());
+        if (!prefab) return Error(where, "refers to the prefab " + value["prefab"].dump() + ", which could not be loaded");
+        owner = prefab->root();
+    }
+    if (auto component = value.find("component"); component != value.end()) {
+        if (!component->is_string()) return Error(where, "the component of a reference is named by its type, a text");
+        for (auto& c : owner->components())
+            if (!c->IsDestroyed() && c->TypeName() == component->get<std::string>()) {
+                if (!slot.set(slot.field, c.get()))
+                    Error(where, "refers to a " + component->get<std::string>() + ", which is not a " + TypeNameOf(slot));
+                return;
+            }
+        return Error(where, "refers to a " + component->get<std::string>() + " on " + Quoted(owner->name) + ", which has none");
+    }
+    if (slot.set(slot.field, owner)) return;
+    for (auto& c : owner->components())
+        if (!c->IsDestroyed() && slot.set(slot.field, c.get())) return;
+    Error(where, "refers to " + Quoted(owner->name) + ", which has no " + TypeNameOf(slot));
+}
+
+}  // namespace engine
