@@ -4,17 +4,42 @@
 
 #include "engine/core/application.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/graphic.hpp"
 
 namespace engine {
 
 // Laid out before the scripts' updates read it.
 AMBRIX_COMPONENT(Canvas, -1100);
 
+namespace {
+void CollectGraphics(const Transform* t, std::vector<Graphic*>& out) {
+    const GameObject* go = t->gameObject();
+    if (!go->activeSelf()) return;
+    if (auto* canvas = go->GetComponent<Canvas>(); canvas && !canvas->enabled()) return;
+    for (Graphic* g : go->GetComponents<Graphic>())
+        if (g->enabled()) out.push_back(g);
+    for (const Transform* child : t->children()) CollectGraphics(child, out);
+}
+}  // namespace
+
 Canvas* Canvas::rootCanvas() const {
     const Canvas* root = this;
     for (Transform* t = transform()->parent(); t; t = t->parent())
-        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) root = c;
+        if (auto* c = t->gameObject()->GetComponent<Canvas>()) root = c;
     return const_cast<Canvas*>(root);
+}
+
+Camera* Canvas::eventCamera() const {
+    const Canvas* root = rootCanvas();
+    if (root->renderMode != RenderMode::WorldSpace) return nullptr;
+    return root->worldCamera ? root->worldCamera.Get() : Camera::main();
+}
+
+std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
+    std::vector<Graphic*> graphics;
+    if (gameObject()->activeInHierarchy()) CollectGraphics(transform(), graphics);
+    return graphics;
 }
 
 float Canvas::scaleFactor() const {
@@ -46,6 +71,7 @@ void Canvas::Fields(FieldVisitor& f) {
     f("sortingOrder", sortingOrder);
     f("referenceResolution", referenceResolution);
     f("matchWidthOrHeight", matchWidthOrHeight);
+    f("worldCamera", worldCamera);
 }
 
 }  // namespace engine

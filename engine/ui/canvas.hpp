@@ -2,6 +2,7 @@
 // The root of a tree of interface elements. A screen-space canvas covers the screen, its units scaled from a
 // reference resolution; a world-space canvas is a rectangle placed in the scene, seen through a camera.
 #include <span>
+#include <vector>
 
 #include "engine/core/field_visitor.hpp"
 #include "engine/core/game_object.hpp"
@@ -9,6 +10,9 @@
 #include "engine/ui/rect_transform.hpp"
 
 namespace engine {
+
+class Camera;
+class Graphic;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 inline constexpr EnumName kRenderModeNames[] = {{"ScreenSpaceOverlay", 0}, {"WorldSpace", 2}};
@@ -22,6 +26,7 @@ public:
     int sortingOrder = 0;              // among root canvases of the same mode: higher is drawn over lower
     Vector2 referenceResolution;       // screen space: the screen size the layout was made for; zero = pixels
     float matchWidthOrHeight = 0;      // 0 scales with the width, 1 with the height, between blends them
+    Ref<Camera> worldCamera;           // world space: the camera it is seen and touched through (else the main)
 
     RectTransform* rectTransform() const { return static_cast<RectTransform*>(transform()); }
     // The outermost canvas above this one (itself when none): it decides mode, camera and order.
@@ -29,6 +34,11 @@ public:
     bool isRootCanvas() const { return rootCanvas() == this; }
     // Screen pixels per canvas unit of a screen-space canvas; 1 in world space.
     float scaleFactor() const;
+    // The camera pointer hits on this canvas are worked through; null in screen space.
+    Camera* eventCamera() const;
+    // The enabled graphics of this canvas's tree in drawing order (later ones over earlier ones), skipping
+    // inactive objects and those below a switched-off canvas.
+    std::vector<Graphic*> GraphicsInDrawOrder() const;
 
     // A screen-space root canvas takes the screen's size, centre and scale.
     void FitToScreen();

@@ -7,7 +7,7 @@ namespace engine {
 
 Canvas* Graphic::canvas() const {
     for (Transform* t = transform(); t; t = t->parent())
-        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return c;
+        if (auto* c = t->gameObject()->GetComponent<Canvas>()) return c;
     return nullptr;
 }
 

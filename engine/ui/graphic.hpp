@@ -22,7 +22,7 @@ public:
 
     Color drawnColor() const { return color * tint; }
     RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
-    // The nearest enabled canvas on this object or above it; a graphic without one is neither drawn nor hit.
+    // The nearest canvas on this object or above it; a graphic without one is neither drawn nor hit.
     Canvas* canvas() const;
     // False when a raycast filter on this object or above it refuses the point.
     bool Raycast(Vector2 screenPoint, Camera* eventCamera) const;
