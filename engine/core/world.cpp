@@ -104,6 +104,7 @@ World::~World() {
     for (GameObject* go : AllObjects())
         if (!go->transform()->parent() && !go->IsDestroyed()) DestroyGameObject(go);
     objects_.clear();
+    while (!subsystems_.empty()) subsystems_.pop_back();
     systems_.clear();
     current = previous_;
 }

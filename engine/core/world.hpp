@@ -37,6 +37,13 @@ enum class Phase { Input, Physics, Animation, Render };
 // The persistent set: objects kept across scene loads by DontDestroyOnLoad.
 inline constexpr int kPersistentScene = -1;
 
+// An engine subsystem (physics, ...) kept by one world: made on first use, destroyed with the world after its
+// objects, so it outlives every component that uses it.
+class WorldSubsystem {
+public:
+    virtual ~WorldSubsystem() = default;
+};
+
 class World {
 public:
     World();
@@ -65,6 +72,10 @@ public:
     // Engine systems hook into the frame; the id removes them again.
     int AddSystem(Phase phase, std::function<void()> run);
     void RemoveSystem(int id);
+
+    // The world's subsystem of type T, made on first use as T(World&).
+    template <class T>
+    T& Subsystem();
 
     // Runs after deferred destruction at the end of the current frame (never inside a script's call).
     void RunAtEndOfFrame(std::function<void()> action);
@@ -162,6 +173,7 @@ private:
     int batchDepth_ = 0;
     std::vector<System> systems_;
     int nextSystemId_ = 1;
+    std::vector<std::unique_ptr<WorldSubsystem>> subsystems_;
     std::vector<std::shared_ptr<CoroutineState>> coroutines_;
     std::vector<PendingInvoke> invokes_;
     std::vector<PendingDestroy> destroys_;
@@ -179,6 +191,14 @@ private:
     double fixedTime_ = 0;
     World* previous_ = nullptr;
 };
+
+template <class T>
+T& World::Subsystem() {
+    for (auto& s : subsystems_)
+        if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+    subsystems_.push_back(std::make_unique<T>(*this));
+    return static_cast<T&>(*subsystems_.back());
+}
 
 template <class T>
 T* World::FindObjectOfType() const {
