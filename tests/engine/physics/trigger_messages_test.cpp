@@ -1,0 +1,156 @@
+#include <stdexcept>
+#include <typeinfo>
+
+#include "tests/engine/physics/physics_test_support.hpp"
+
+using namespace engine;
+using test::ContactLog;
+using test::Make;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct PairCase {
+    const char* name;
+    std::optional<RigidbodyType2D> mover;
+    std::optional<RigidbodyType2D> zone;  // the trigger
+};
+
+class TriggerPairs : public test::PhysicsTest, public ::testing::WithParamInterface<PairCase> {};
+
+class TriggerTest : public test::PhysicsTest {};
+
+class DeactivateOnEnter : public Script {
+public:
+    void OnTriggerEnter2D(Collider2D&) override { gameObject()->SetActive(false); }
+};
+
+class CountBoxEntries : public Script {
+public:
+    int boxes = 0;
+    int others = 0;
+    void OnTriggerEnter2D(Collider2D& other) override { ++(typeid(other) == typeid(BoxCollider2D) ? boxes : others); }
+};
+
+}  // namespace
+
+TEST_P(TriggerPairs, EnterStaysAndExitAsOnePassesThroughTheOther) {
+    auto* zone = Make("zone", {0, 0}, GetParam().zone, true);
+    auto* mover = Make("mover", {-3, 0}, GetParam().mover);
+    auto* zoneLog = zone->gameObject()->AddComponent<ContactLog>();
+    auto* moverLog = mover->gameObject()->AddComponent<ContactLog>();
+    test::BodyOf(mover)->SetVelocity({5, 0});  // 0.1 m a step: from x = -3 to x = 3 in 60 steps
+
+    Steps(60);
+    EXPECT_EQ(zoneLog->Folded(), (Lines{"TriggerEnter mover", "TriggerStay mover...", "TriggerExit mover"}));
+    EXPECT_EQ(moverLog->Folded(), (Lines{"TriggerEnter zone", "TriggerStay zone...", "TriggerExit zone"}));
+    EXPECT_GE(zoneLog->Count("TriggerStay mover"), 15) << "about 2 m of overlap at 0.1 m a step";
+    EXPECT_GT(mover->transform()->position().x, 2.5f) << "a trigger does not stop what passes through it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, TriggerPairs,
+                         ::testing::Values(PairCase{"DynamicStatic", RigidbodyType2D::Dynamic, std::nullopt},
+                                           PairCase{"KinematicStatic", RigidbodyType2D::Kinematic, std::nullopt},
+                                           PairCase{"KinematicKinematic", RigidbodyType2D::Kinematic,
+                                                    RigidbodyType2D::Kinematic},
+                                           PairCase{"KinematicStaticBody", RigidbodyType2D::Kinematic,
+                                                    RigidbodyType2D::Static},
+                                           PairCase{"DynamicKinematic", RigidbodyType2D::Dynamic,
+                                                    RigidbodyType2D::Kinematic}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TriggerTest, TwoStaticCollidersNeverMeet) {
+    auto* a = Make("a", {0, 0}, std::nullopt, true);
+    Make("b", {0.2f, 0});
+    auto* log = a->gameObject()->AddComponent<ContactLog>();
+    Steps(5);
+    EXPECT_TRUE(log->seen.empty());
+}
+
+TEST_F(TriggerTest, BothObjectsTheBodysObjectAndDisabledScriptsHearIt) {
+    auto* zone = Make("zone", {0, 0}, std::nullopt, true);
+    auto* zoneLog = zone->gameObject()->AddComponent<ContactLog>();
+    zoneLog->SetEnabled(false);
+    auto* body = GameObject::Create("body");
+    body->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    auto* bodyLog = body->AddComponent<ContactLog>();
+    auto* part = GameObject::Create("part");
+    part->transform()->SetParent(body->transform());
+    part->AddComponent<BoxCollider2D>();
+    auto* partLog = part->AddComponent<ContactLog>();
+
+    Steps(1);
+    EXPECT_EQ(zoneLog->seen, Lines{"TriggerEnter part"});
+    EXPECT_EQ(partLog->seen, Lines{"TriggerEnter zone"});
+    EXPECT_EQ(bodyLog->seen, Lines{"TriggerEnter zone"}) << "the body's object hears its colliders' contacts";
+}
+
+TEST_F(TriggerTest, AnObjectMadeInactiveByAMessageHearsNoMore) {
+    auto* zone = Make("zone", {0, 0}, std::nullopt, true);
+    zone->gameObject()->AddComponent<DeactivateOnEnter>();
+    auto* lateLog = zone->gameObject()->AddComponent<ContactLog>();
+    auto* mover = Make("mover", {0, 0}, RigidbodyType2D::Dynamic);
+    auto* moverLog = mover->gameObject()->AddComponent<ContactLog>();
+
+    Steps(4);
+    EXPECT_TRUE(lateLog->seen.empty());
+    EXPECT_EQ(moverLog->seen, Lines{"TriggerEnter zone"}) << "no Exit for a collider whose object went inactive";
+}
+
+TEST_F(TriggerTest, DisablingOrDeactivatingSendsNoExitAndComingBackEntersAgain) {
+    auto* zone = Make("zone", {0, 0}, std::nullopt, true);
+    auto* zoneLog = zone->gameObject()->AddComponent<ContactLog>();
+    auto* mover = Make("mover", {0, 0}, RigidbodyType2D::Dynamic);
+
+    Steps(3);
+    zone->SetEnabled(false);
+    Steps(3);
+    zone->SetEnabled(true);
+    Steps(2);
+    mover->gameObject()->SetActive(false);
+    Steps(2);
+    mover->gameObject()->SetActive(true);
+    Steps(1);
+    EXPECT_EQ(zoneLog->seen, (Lines{"TriggerEnter mover", "TriggerStay mover", "TriggerStay mover",
+                                    "TriggerEnter mover", "TriggerStay mover", "TriggerEnter mover"}));
+}
+
+TEST_F(TriggerTest, ScriptsCanTellTheExactColliderType) {
+    auto* zone = Make("zone", {0, 0}, std::nullopt, true);
+    auto* counter = zone->gameObject()->AddComponent<CountBoxEntries>();
+    auto* hero = Make("hero", {0, 0}, RigidbodyType2D::Dynamic);
+    hero->gameObject()->AddComponent<CircleCollider2D>();
+    Steps(2);
+    EXPECT_EQ(counter->boxes, 1);
+    EXPECT_EQ(counter->others, 1);
+}
+
+TEST_F(TriggerTest, TheLayerMatrixKeepsIgnoredLayersApart) {
+    auto* zone = Make("zone", {0, 0}, std::nullopt, true);
+    zone->gameObject()->layer = 8;
+    auto* zoneLog = zone->gameObject()->AddComponent<ContactLog>();
+    auto* mover = Make("mover", {0, 0}, RigidbodyType2D::Kinematic);
+    mover->gameObject()->layer = 9;
+    physics().settings.IgnoreLayerCollision(8, 9);
+
+    Steps(3);
+    EXPECT_TRUE(zoneLog->seen.empty());
+    physics().settings.IgnoreLayerCollision(8, 9, false);
+    Steps(1);
+    EXPECT_EQ(zoneLog->seen, Lines{"TriggerEnter mover"});
+    mover->gameObject()->layer = 10;
+    physics().settings.IgnoreLayerCollision(8, 10);
+    Steps(2);
+    EXPECT_EQ(zoneLog->seen, (Lines{"TriggerEnter mover", "TriggerExit mover"})) << "a layer change is seen";
+}
+
+TEST(Physics2DSettings, LayerMatrixIsSymmetricAndChecksItsLayers) {
+    Physics2DSettings settings;
+    EXPECT_FALSE(settings.GetIgnoreLayerCollision(3, 7));
+    settings.IgnoreLayerCollision(3, 7);
+    EXPECT_TRUE(settings.GetIgnoreLayerCollision(7, 3));
+    EXPECT_FALSE(settings.GetIgnoreLayerCollision(3, 3));
+    EXPECT_THROW(settings.IgnoreLayerCollision(3, 32), std::out_of_range);
+    EXPECT_THROW(settings.GetIgnoreLayerCollision(-1, 0), std::out_of_range);
+}
