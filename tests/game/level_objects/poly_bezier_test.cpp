@@ -3,6 +3,7 @@
 #include "engine/core/debug.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
+#include "engine/scene/scene_reader.hpp"
 #include "game/level_objects/poly_bezier.hpp"
 
 using namespace engine;
@@ -15,15 +16,13 @@ protected:
     void SetUp() override { Debug::SetStderrEnabled(false); }
     void TearDown() override { Debug::SetStderrEnabled(true); }
 
-    // Fields are set inside a batch, as a scene load sets them before Awake.
-    PolyBezier* Load(std::vector<Vector3> points, std::vector<Vector3> inHandles, std::vector<Vector3> outHandles) {
-        world.BeginBatch();
-        auto* bezier = GameObject::Create("Path")->AddComponent<PolyBezier>();
-        bezier->path.points = std::move(points);
-        bezier->path.inHandles = std::move(inHandles);
-        bezier->path.outHandles = std::move(outHandles);
-        world.EndBatch();
-        return bezier;
+    // The path as a scene file holds it, read by the scene reader (Awake runs once its fields are set).
+    PolyBezier* Load(const nlohmann::json& path) {
+        nlohmann::json scene = {
+            {"format", kSceneFormat},
+            {"objects", {{{"id", 1}, {"name", "Path"}, {"components", {{{"type", "PolyBezier"}, {"path", path}}}}}}}};
+        SceneReader(DataFolder(), "scenes/map.json").Build(scene);
+        return GameObject::Find("Path")->GetComponent<PolyBezier>();
     }
 
     World world;
@@ -44,15 +43,20 @@ TEST_F(PolyBezierTest, IsRegisteredAndStartsEmpty) {
 
 TEST_F(PolyBezierTest, LoadedPathWithEqualArraysIsKept) {
     LogCapture log;
-    auto* bezier = Load({{0, 0}, {2, 2}}, {{0, 0}, {1, 2}}, {{1, 0}, {3, 3}});
+    auto* bezier = Load({{"points", {{0, 0, 0}, {2, 2, 0}}},
+                         {"inHandles", {{0, 0, 0}, {1, 2, 0}}},
+                         {"outHandles", {{1, 0, 0}, {3, 3, 0}}}});
     EXPECT_EQ(log.Count(LogType::Error), 0);
-    EXPECT_EQ(bezier->path.SegmentCount(), 1);
-    EXPECT_EQ(bezier->path.GetPoint(1.0f).x, 2.0f);
+    ASSERT_EQ(bezier->path.SegmentCount(), 1);
+    EXPECT_EQ(bezier->path.GetPoint(1.0f).y, 2.0f);
+    EXPECT_EQ(bezier->path.outHandles[1].x, 3.0f);
 }
 
 TEST_F(PolyBezierTest, LoadedPathWithUnequalArraysIsRefusedWithAClearError) {
     LogCapture log;
-    auto* bezier = Load({{0, 0}, {2, 2}, {4, 0}}, {{0, 0}, {1, 2}, {3, 1}}, {{1, 0}, {3, 3}});
+    auto* bezier = Load({{"points", {{0, 0, 0}, {2, 2, 0}, {4, 0, 0}}},
+                         {"inHandles", {{0, 0, 0}, {1, 2, 0}, {3, 1, 0}}},
+                         {"outHandles", {{1, 0, 0}, {3, 3, 0}}}});
     EXPECT_TRUE(log.Contains(LogType::Error,
                              "Path (PolyBezier): path refused, it has 3 points but 3 in-handles and 2 out-handles"));
     EXPECT_TRUE(bezier->path.points.empty());
