@@ -66,6 +66,11 @@ void Canvas::FitToScreen() {
     if (rt->localRotation() != Quaternion::identity) rt->SetLocalRotation(Quaternion::identity);
 }
 
+void Canvas::OnEnable() {
+    FitToScreen();
+    rectTransform()->ForceUpdateRectTransforms();
+}
+
 void Canvas::Fields(FieldVisitor& f) {
     f("renderMode", renderMode);
     f("sortingOrder", sortingOrder);

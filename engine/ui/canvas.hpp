@@ -42,7 +42,7 @@ public:
 
     // A screen-space root canvas takes the screen's size, centre and scale.
     void FitToScreen();
-    void OnEnable() override { FitToScreen(); }
+    void OnEnable() override;
     void Update() override { FitToScreen(); }
 
     void Fields(FieldVisitor& f);

@@ -34,16 +34,27 @@ Rect RectTransform::rect() const {
 }
 
 void RectTransform::Sync() const {
-    if (!placed_ || version() == syncedVersion_) return;
-    anchoredPosition_ = Vector2(localPosition()) - AnchorReference();
+    if (tracked_ && version() == syncedVersion_) return;
+    Vector2 local(localPosition());
+    if (tracked_ && parent() != syncedParent_ && local == syncedLocal_) {
+        const_cast<RectTransform*>(this)->Drive();
+        return;
+    }
+    if (!tracked_ || local != syncedLocal_) anchoredPosition_ = local - AnchorReference();
+    Remember();
+}
+
+void RectTransform::Remember() const {
+    tracked_ = true;
     syncedVersion_ = version();
+    syncedParent_ = parent();
+    syncedLocal_ = Vector2(localPosition());
 }
 
 void RectTransform::Drive() {
     Vector2 at = AnchorReference() + anchoredPosition_;
     SetLocalPosition(Vector3(at.x, at.y, localPosition().z));
-    syncedVersion_ = version();
-    placed_ = true;
+    Remember();
 }
 
 template <class F>
@@ -61,8 +72,13 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
+    Sync();
     anchoredPosition_ = v;
     Drive();
+}
+
+void RectTransform::ForceUpdateRectTransforms() {
+    ChangeRect([] {});
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) { ChangeRect([&] { anchorMin_ = v; }); }
@@ -84,12 +100,13 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 }
 
 void RectTransform::Fields(FieldVisitor& f) {
-    Sync();
-    f("anchorMin", anchorMin_);
-    f("anchorMax", anchorMax_);
-    f("pivot", pivot_);
-    f("sizeDelta", sizeDelta_);
-    f("anchoredPosition", anchoredPosition_);
+    ChangeRect([&] {
+        f("anchorMin", anchorMin_);
+        f("anchorMax", anchorMax_);
+        f("pivot", pivot_);
+        f("sizeDelta", sizeDelta_);
+        f("anchoredPosition", anchoredPosition_);
+    });
 }
 
 }  // namespace engine

@@ -7,8 +7,10 @@
 //   anchor   = parentMin + parentSize * (anchorMin + (anchorMax - anchorMin) * pivot)
 //   localPosition.xy = anchor + anchoredPosition      (z is left as it is)
 //   rect     = (-pivot * size, size)                   in the element's own space
-// The anchored position is kept when the parent's rect changes; moving the object through the Transform calls
-// moves its anchored position with it.
+// The anchored position is kept when the parent's rect changes and when the element is moved to another parent
+// keeping its local position (SetParent(p, false); the element is placed again when its rect is next read, or
+// when it wakes); moving the object through the Transform calls moves its anchored position with it. Reading
+// or writing the fields (loading, copying) places the element and everything below it.
 #include <array>
 
 #include "engine/core/field_visitor.hpp"
@@ -37,15 +39,20 @@ public:
     std::array<Vector3, 4> GetLocalCorners() const;
     std::array<Vector3, 4> GetWorldCorners() const;
 
-    void Awake() override { Drive(); }
+    // Places this element and all below it again from their fields.
+    void ForceUpdateRectTransforms();
+
+    void Awake() override { Sync(); }
     void Fields(FieldVisitor& f);
 
 private:
     // The parent's rect in the parent's space (empty at the origin for a parent that is not a RectTransform).
     Rect ParentRect() const;
     Vector2 AnchorReference() const;
+    // Brings the anchored position up to date with moves made through the Transform calls.
     void Sync() const;
     void Drive();
+    void Remember() const;
     // Applies a change of this rect, keeping the anchored positions of this element and all below it.
     template <class F>
     void ChangeRect(F&& change);
@@ -55,9 +62,12 @@ private:
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100, 100};
     mutable Vector2 anchoredPosition_;
+    // The transform as this element last saw it; until the first look, the anchored position follows the
+    // local position the object already had.
+    mutable bool tracked_ = false;
     mutable unsigned long syncedVersion_ = 0;
-    // Until the element has been placed once, its fields (as loaded) rule over its local position.
-    bool placed_ = false;
+    mutable const Transform* syncedParent_ = nullptr;
+    mutable Vector2 syncedLocal_;
 };
 
 }  // namespace engine

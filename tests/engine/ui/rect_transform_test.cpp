@@ -121,6 +121,11 @@ TEST_F(RectTransformTest, MovingThroughTheTransformMovesTheAnchoredPosition) {
     child->SetParent(other);
     EXPECT_EQ(child->position(), world);
     EXPECT_EQ(child->anchoredPosition(), Vector2(child->localPosition()) - Vector2(50, 50));
+
+    Vector2 kept = child->anchoredPosition();
+    child->SetParent(parent, false);
+    EXPECT_EQ(child->anchoredPosition(), kept) << "moved keeping its local position, it keeps its anchored position";
+    EXPECT_EQ(Vector2(child->localPosition()), kept + Vector2(200, 100)) << "and is placed in the new parent";
 }
 
 TEST_F(RectTransformTest, PivotAndAnchorChangesKeepTheAnchoredPositionAndMoveTheRect) {
