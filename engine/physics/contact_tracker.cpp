@@ -1,5 +1,6 @@
 #include "engine/physics/contact_tracker.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include <box2d/b2_body.h>
@@ -33,58 +34,86 @@ Vector2 StepVelocity(const Collider2D& collider) {
 }  // namespace
 
 void ContactTracker::Update(b2World& world, const std::vector<Rigidbody2D*>& bodies, const Physics2D& physics) {
-    std::map<Key, Touch> now;
-    AddBox2DContacts(world, now);
-    AddKinematicOverlaps(world, bodies, physics, now);
+    std::fill(listened_.begin(), listened_.end(), -1);
+    found_.clear();
+    AddBox2DContacts(world);
+    AddKinematicOverlaps(world, bodies, physics);
+    SortAndMerge();
 
     events_.clear();
+    auto listened = [this](const Pair& p) { return Listened(*p.a) || Listened(*p.b); };
     auto before = touching_.begin();
-    auto after = now.begin();
-    while (before != touching_.end() || after != now.end()) {
-        if (after == now.end() || (before != touching_.end() && before->first < after->first)) {
-            events_.push_back({Phase::Exit, before->first.trigger, {before->second.a, before->second.b, {}}});
+    auto after = found_.begin();
+    while (before != touching_.end() || after != found_.end()) {
+        if (after == found_.end() || (before != touching_.end() && before->key < after->key)) {
+            if (listened(*before)) events_.push_back({Phase::Exit, before->key.trigger, before->a, before->b, {}});
             ++before;
-        } else if (before == touching_.end() || after->first < before->first) {
-            events_.push_back({Phase::Enter, after->first.trigger, after->second});
-            ++after;
-        } else {
-            events_.push_back({Phase::Stay, after->first.trigger, after->second});
-            ++before;
-            ++after;
+            continue;
         }
+        bool entering = before == touching_.end() || after->key < before->key;
+        if (listened(*after))
+            events_.push_back({entering ? Phase::Enter : Phase::Stay, after->key.trigger, after->a, after->b,
+                               std::move(after->points)});
+        if (!entering) ++before;
+        ++after;
     }
-    touching_ = std::move(now);
+    touching_.swap(found_);
 }
 
-void ContactTracker::AddBox2DContacts(b2World& world, std::map<Key, Touch>& now) const {
+ContactTracker::Pair& ContactTracker::Add(Collider2D* a, Collider2D* b, bool trigger) {
+    if (a->physicsId() > b->physicsId()) std::swap(a, b);
+    found_.push_back({{a->physicsId(), b->physicsId(), trigger}, a, b, {}});
+    return found_.back();
+}
+
+// Colliders of several shapes touch through several contacts: one pair with all their points.
+void ContactTracker::SortAndMerge() {
+    std::stable_sort(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    auto last = found_.begin();
+    for (auto it = found_.begin(); it != found_.end(); ++it) {
+        if (it == found_.begin()) continue;
+        if (it->key == last->key) {
+            last->points.insert(last->points.end(), it->points.begin(), it->points.end());
+        } else if (++last != it) {
+            *last = std::move(*it);
+        }
+    }
+    if (!found_.empty()) found_.erase(last + 1, found_.end());
+}
+
+bool ContactTracker::Listened(const Collider2D& collider) {
+    size_t id = size_t(collider.physicsId());
+    if (id >= listened_.size()) listened_.resize(id + 1, -1);
+    if (listened_[id] < 0) {
+        auto hasScripts = [](const GameObject* object) {
+            return std::any_of(object->components().begin(), object->components().end(),
+                               [](const auto& c) { return dynamic_cast<Script*>(c.get()) != nullptr; });
+        };
+        Rigidbody2D* body = collider.attachedRigidbody();
+        listened_[id] = hasScripts(collider.gameObject()) || (body && hasScripts(body->gameObject()));
+    }
+    return listened_[id] > 0;
+}
+
+void ContactTracker::AddBox2DContacts(b2World& world) {
     for (b2Contact* contact = world.GetContactList(); contact; contact = contact->GetNext()) {
         if (!contact->IsTouching()) continue;
         b2Fixture* fixtureA = contact->GetFixtureA();
         b2Fixture* fixtureB = contact->GetFixtureB();
-        Collider2D* a = ColliderOf(fixtureA);
-        Collider2D* b = ColliderOf(fixtureB);
         bool trigger = fixtureA->IsSensor() || fixtureB->IsSensor();
+        Pair& pair = Add(ColliderOf(fixtureA), ColliderOf(fixtureB), trigger);
+        if (trigger || !(Listened(*pair.a) || Listened(*pair.b))) continue;
         b2WorldManifold manifold;
-        int count = 0;
-        if (!trigger) {
-            contact->GetWorldManifold(&manifold);
-            count = contact->GetManifold()->pointCount;
-        }
-        Vector2 towardsA = -ToVector2(manifold.normal);  // Box2D's normal points from A to B
-        if (a->physicsId() > b->physicsId()) {
-            std::swap(a, b);
-            towardsA = -towardsA;
-        }
-        Touch& touch = now[{a->physicsId(), b->physicsId(), trigger}];
-        touch.a = a;
-        touch.b = b;
-        for (int i = 0; i < count; ++i)
-            touch.points.push_back({ToVector2(manifold.points[i]), towardsA, manifold.separations[i], nullptr, nullptr});
+        contact->GetWorldManifold(&manifold);
+        Vector2 towardsA = -ToVector2(manifold.normal);  // Box2D's normal points from its A to its B
+        if (pair.a != ColliderOf(fixtureA)) towardsA = -towardsA;
+        for (int i = 0; i < contact->GetManifold()->pointCount; ++i)
+            pair.points.push_back({ToVector2(manifold.points[i]), towardsA, manifold.separations[i], nullptr, nullptr});
     }
 }
 
 void ContactTracker::AddKinematicOverlaps(b2World& world, const std::vector<Rigidbody2D*>& bodies,
-                                          const Physics2D& physics, std::map<Key, Touch>& now) const {
+                                          const Physics2D& physics) {
     for (Rigidbody2D* rigidbody : bodies) {
         b2Body* body = rigidbody->body();
         if (!body || body->GetType() != b2_kinematicBody) continue;
@@ -99,37 +128,39 @@ void ContactTracker::AddKinematicOverlaps(b2World& world, const std::vector<Rigi
                 if (other == body || other->GetType() == b2_dynamicBody) continue;  // Box2D's own contacts
                 if (!fixture->IsSensor() && !found->IsSensor()) continue;
                 Collider2D* them = ColliderOf(found);
-                if (!physics.ShouldCollide(*self, *them)) continue;
-                if (!b2TestOverlap(fixture->GetShape(), 0, found->GetShape(), 0, body->GetTransform(),
-                                   other->GetTransform()))
-                    continue;
-                Collider2D* a = self;
-                Collider2D* b = them;
-                if (a->physicsId() > b->physicsId()) std::swap(a, b);
-                Touch& touch = now[{a->physicsId(), b->physicsId(), true}];
-                touch.a = a;
-                touch.b = b;
+                if (physics.ShouldCollide(*self, *them) &&
+                    b2TestOverlap(fixture->GetShape(), 0, found->GetShape(), 0, body->GetTransform(),
+                                  other->GetTransform()))
+                    Add(self, them, true);
             }
         }
     }
 }
 
 void ContactTracker::Forget(const Collider2D* collider) {
-    int id = collider->physicsId();
-    std::erase_if(touching_, [id](const auto& entry) { return entry.first.a == id || entry.first.b == id; });
+    std::erase_if(touching_, [collider](const Pair& p) { return p.a == collider || p.b == collider; });
 }
 
 void ContactTracker::Dispatch() {
     std::vector<Event> events;
     events.swap(events_);
     for (const Event& event : events) {
-        if (Collider2D* a = event.touch.a.Get(); a && event.touch.b) Send(*a, *event.touch.b, event, true);
-        if (Collider2D* b = event.touch.b.Get(); b && event.touch.a) Send(*b, *event.touch.a, event, false);
+        if (Collider2D* a = event.a.Get(); a && event.b) Send(*a, *event.b, event, true);
+        if (Collider2D* b = event.b.Get(); b && event.a) Send(*b, *event.a, event, false);
     }
 }
 
 void ContactTracker::Send(Collider2D& self, Collider2D& other, const Event& event, bool selfIsA) {
     Rigidbody2D* body = self.attachedRigidbody();
+    std::vector<Ref<Script>> scripts;
+    auto collect = [&scripts](GameObject* receiver) {
+        for (const auto& component : receiver->components())
+            if (auto* script = dynamic_cast<Script*>(component.get())) scripts.emplace_back(script);
+    };
+    collect(self.gameObject());
+    if (body && body->gameObject() != self.gameObject()) collect(body->gameObject());
+    if (scripts.empty()) return;
+
     Collision2D collision;
     if (!event.trigger) {
         collision.collider = &other;
@@ -139,7 +170,7 @@ void ContactTracker::Send(Collider2D& self, Collider2D& other, const Event& even
         collision.gameObject = other.gameObject();
         collision.transform = other.transform();
         collision.relativeVelocity = StepVelocity(other) - StepVelocity(self);
-        for (ContactPoint2D point : event.touch.points) {
+        for (ContactPoint2D point : event.points) {
             if (!selfIsA) point.normal = -point.normal;
             point.collider = &other;
             point.otherCollider = &self;
@@ -149,31 +180,23 @@ void ContactTracker::Send(Collider2D& self, Collider2D& other, const Event& even
 
     Ref<Collider2D> selfRef(&self);
     Ref<Collider2D> otherRef(&other);
-    Ref<GameObject> receivers[2] = {self.gameObject(), nullptr};
-    if (body && body->gameObject() != self.gameObject()) receivers[1] = body->gameObject();
-    for (const Ref<GameObject>& receiver : receivers) {
-        if (!receiver) continue;
-        std::vector<Ref<Script>> scripts;
-        for (const auto& component : receiver->components())
-            if (auto* script = dynamic_cast<Script*>(component.get())) scripts.emplace_back(script);
-        for (const Ref<Script>& ref : scripts) {
-            Script* script = ref.Get();
-            Collider2D* them = otherRef.Get();
-            if (!script || !them || !selfRef || !script->gameObject()->activeInHierarchy()) continue;
-            World::Guard([&] {
-                switch (event.phase) {
-                    case Phase::Enter:
-                        event.trigger ? script->OnTriggerEnter2D(*them) : script->OnCollisionEnter2D(collision);
-                        break;
-                    case Phase::Stay:
-                        event.trigger ? script->OnTriggerStay2D(*them) : script->OnCollisionStay2D(collision);
-                        break;
-                    case Phase::Exit:
-                        event.trigger ? script->OnTriggerExit2D(*them) : script->OnCollisionExit2D(collision);
-                        break;
-                }
-            });
-        }
+    for (const Ref<Script>& ref : scripts) {
+        Script* script = ref.Get();
+        Collider2D* them = otherRef.Get();
+        if (!script || !them || !selfRef || !script->gameObject()->activeInHierarchy()) continue;
+        World::Guard([&] {
+            switch (event.phase) {
+                case Phase::Enter:
+                    event.trigger ? script->OnTriggerEnter2D(*them) : script->OnCollisionEnter2D(collision);
+                    break;
+                case Phase::Stay:
+                    event.trigger ? script->OnTriggerStay2D(*them) : script->OnCollisionStay2D(collision);
+                    break;
+                case Phase::Exit:
+                    event.trigger ? script->OnTriggerExit2D(*them) : script->OnCollisionExit2D(collision);
+                    break;
+            }
+        });
     }
 }
 

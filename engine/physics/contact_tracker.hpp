@@ -4,8 +4,9 @@
 // against a static or kinematic one). Compared with the previous step's pairs they give Enter, Stay and Exit,
 // sent in the order of the pairs' collider ids. A trigger pair needs a body on at least one side; a collision
 // pair (neither a trigger) needs a dynamic one, as Box2D's contacts do. A pair whose collider is disabled,
-// deactivated or destroyed is dropped without an Exit, so enabling it again gives a new Enter.
-#include <map>
+// deactivated or destroyed is dropped without an Exit, so enabling it again gives a new Enter. Pairs are
+// followed whether or not a script listens; only those with a script on either side make messages.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/ref.hpp"
@@ -32,25 +33,33 @@ private:
         bool trigger;
         auto operator<=>(const Key&) const = default;
     };
-    struct Touch {
-        Ref<Collider2D> a;
-        Ref<Collider2D> b;
-        std::vector<ContactPoint2D> points;  // normals point from b towards a
+    // Colliders leave the pairs (Forget) before they are destroyed, so plain pointers do here.
+    struct Pair {
+        Key key;
+        Collider2D* a;
+        Collider2D* b;
+        std::vector<ContactPoint2D> points;  // of listened collision pairs; normals point from b towards a
     };
     enum class Phase { Enter, Stay, Exit };
     struct Event {
         Phase phase;
         bool trigger;
-        Touch touch;
+        Ref<Collider2D> a;
+        Ref<Collider2D> b;
+        std::vector<ContactPoint2D> points;
     };
 
-    void AddBox2DContacts(b2World& world, std::map<Key, Touch>& now) const;
-    void AddKinematicOverlaps(b2World& world, const std::vector<Rigidbody2D*>& bodies, const Physics2D& physics,
-                              std::map<Key, Touch>& now) const;
+    void AddBox2DContacts(b2World& world);
+    void AddKinematicOverlaps(b2World& world, const std::vector<Rigidbody2D*>& bodies, const Physics2D& physics);
+    Pair& Add(Collider2D* a, Collider2D* b, bool trigger);
+    void SortAndMerge();
+    bool Listened(const Collider2D& collider);
     static void Send(Collider2D& self, Collider2D& other, const Event& event, bool selfIsA);
 
-    std::map<Key, Touch> touching_;
+    std::vector<Pair> touching_;  // the last step's, by key
+    std::vector<Pair> found_;     // this step's, while gathering
     std::vector<Event> events_;
+    std::vector<std::int8_t> listened_;  // by collider id, for this step: -1 not yet known
 };
 
 }  // namespace engine
