@@ -4,8 +4,8 @@
 
 namespace engine {
 
-void JsonField::Fail(const std::string& problem) const {
-    throw DataError(*file_ + ": " + (path_.empty() ? "" : path_ + ": ") + problem);
+std::string JsonField::Describe(const std::string& problem) const {
+    return *file_ + ": " + (path_.empty() ? "" : path_ + ": ") + problem;
 }
 
 bool JsonField::Has(const char* key) const { return value_->is_object() && value_->contains(key); }

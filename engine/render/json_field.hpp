@@ -20,7 +20,9 @@ public:
 
     const nlohmann::json& json() const { return *value_; }
     const std::string& path() const { return path_; }
-    [[noreturn]] void Fail(const std::string& problem) const;
+    // "file: field: problem", for errors that are logged rather than thrown.
+    std::string Describe(const std::string& problem) const;
+    [[noreturn]] void Fail(const std::string& problem) const { throw DataError(Describe(problem)); }
 
     bool Has(const char* key) const;
     // A member that must be there.

@@ -1,0 +1,96 @@
+#pragma once
+// Plays an AnimatorController on its object. Once per frame, after Update (the animation phase), it takes the
+// transitions whose conditions hold, moves the current state's time on by the scaled frame time x speed,
+// raises the events passed on the way (each exactly once, however long the step; a receiver that sets a
+// trigger is answered in the same update) and writes the state's curves. Transitions are immediate.
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/animator_controller.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/field_visitor.hpp"
+#include "engine/render/frame_hook.hpp"
+
+namespace engine {
+
+struct AnimatorStateInfo {
+    std::string name;
+    float normalizedTime = 0;  // 1 per pass through the state; whole passes count up
+    float length = 0;          // seconds of one pass at speed 1
+    bool loop = false;
+
+    bool IsName(std::string_view stateName) const { return name == stateName; }
+};
+
+class Animator : public Behaviour {
+public:
+    // Chains of immediate transitions stop after this many in one update, so a cycle cannot hang the frame.
+    static constexpr int kMaxTransitionsPerUpdate = 8;
+
+    float speed = 1;  // multiplies time; 0 freezes the animator: no transitions, no time, no events
+
+    // Parameters start at their defaults and the default state is entered (its events at 0 come with the next
+    // update). Null leaves the animator with nothing to play.
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    const std::shared_ptr<const AnimatorController>& runtimeAnimatorController() const { return controller_; }
+
+    // Name and type of each parameter; empty without a controller.
+    const std::vector<AnimatorControllerParameter>& parameters() const;
+    int parameterCount() const { return int(parameters().size()); }
+
+    // A trigger stays set until a transition uses it or it is reset. A name the controller lacks, or a
+    // parameter of another type, logs a warning and changes nothing. The bool calls also read and write
+    // triggers.
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
+    void SetInteger(std::string_view name, int value);
+    int GetInteger(std::string_view name) const;
+
+    // Jumps to the state at a normalised time; the events from there on come with the next update.
+    void Play(std::string_view stateName, float normalizedTime = 0);
+    AnimatorStateInfo GetCurrentAnimatorStateInfo() const;
+
+    // Evaluates by deltaTime seconds now; the frame calls it with Time.deltaTime.
+    void Update(float deltaTime);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Fields(FieldVisitor& f) { f("speed", speed); }
+
+private:
+    struct Motion {
+        const AnimationClip* clip;
+        float weight;
+    };
+
+    const AnimatorState& State() const { return controller_->states[size_t(state_)]; }
+    int Parameter(std::string_view name, const char* call, std::initializer_list<AnimatorControllerParameterType> types) const;
+    void Enter(int state, double normalizedTime);
+    bool Holds(const AnimatorStateTransition& t) const;
+    bool Holds(const AnimatorCondition& c) const;
+    bool TakeTransition();
+    double NextExit() const;
+    std::vector<Motion> Motions() const;
+    const AnimationClip* DominantClip() const;
+    double StateLength() const;
+    void ApplyCurves();
+    void WarnUnbound(const std::string& clip, const std::string& what);
+
+    std::shared_ptr<const AnimatorController> controller_;
+    std::vector<double> values_;  // per parameter; bools and triggers are 0 or 1
+    int state_ = -1;
+    double normalized_ = 0;
+    bool entered_ = false;        // events at the entry time are still to be raised
+    unsigned generation_ = 0;     // bumped when the state is changed from outside an update (Play, SetController)
+    std::vector<std::string> warned_;
+    FrameHook hook_;
+};
+
+}  // namespace engine
