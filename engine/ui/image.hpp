@@ -1,7 +1,8 @@
 #pragma once
+#include <memory>
 #include <span>
-#include <string>
 
+#include "engine/render/sprite.hpp"
 #include "engine/ui/graphic.hpp"
 
 namespace engine {
@@ -13,7 +14,7 @@ public:
     // stretches only the middle.
     enum class Type { Simple, Sliced };
 
-    std::string sprite;  // data path of the picture; empty draws a plain rectangle of the colour
+    std::shared_ptr<Sprite> sprite;  // none draws a plain rectangle of the colour
     Type type = Type::Simple;
 
     void Fields(FieldVisitor& f);

@@ -2,7 +2,7 @@
 
 #include "engine/ui/button.hpp"
 #include "engine/ui/scroll_rect.hpp"
-#include "ui_fixture.hpp"
+#include "tests/engine/ui/ui_fixture.hpp"
 
 using namespace engine;
 

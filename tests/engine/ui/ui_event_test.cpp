@@ -1,36 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
-#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/button.hpp"
+#include "tests/engine/ui/call_probe.hpp"
 
 using namespace engine;
+using test::CallProbe;
 
 namespace {
-
-class ClickProbe : public Script {
-public:
-    std::vector<std::string> calls;
-
-    void Add(int n) { calls.push_back("Add " + std::to_string(n)); }
-    void Scale(float f) { calls.push_back("Scale " + std::to_string(f)); }
-    void Say(std::string s) { calls.push_back("Say " + s); }
-    void Flag(bool b) { calls.push_back(b ? "Flag on" : "Flag off"); }
-    void Poke() { calls.push_back("Poke"); }
-    void Fail() { throw std::runtime_error("probe failed"); }
-
-    static void Methods(MethodTable<ClickProbe>& m) {
-        m("Add", &ClickProbe::Add);
-        m("Scale", &ClickProbe::Scale);
-        m("Say", &ClickProbe::Say);
-        m("Flag", &ClickProbe::Flag);
-        m("Poke", &ClickProbe::Poke);
-        m("Fail", &ClickProbe::Fail);
-    }
-};
-AMBRIX_COMPONENT(ClickProbe);
 
 PersistentCall Call(Component* target, const char* method, PersistentListenerMode mode = PersistentListenerMode::Void) {
     PersistentCall call;
@@ -45,7 +22,7 @@ protected:
     void SetUp() override { Debug::SetStderrEnabled(false); }
     void TearDown() override { Debug::SetStderrEnabled(true); }
     World world;
-    ClickProbe* probe = GameObject::Create("probe")->AddComponent<ClickProbe>();
+    CallProbe* probe = GameObject::Create("probe")->AddComponent<CallProbe>();
 };
 
 }  // namespace
@@ -115,7 +92,7 @@ TEST_F(UIEventTest, RuntimeListenersAreRemovedByIdAndAListRunsAsItWasWhenTheInvo
 
 TEST_F(UIEventTest, MissingMethodIsLoggedAndDestroyedTargetSkipped) {
     UIEvent<> event;
-    auto* other = GameObject::Create("other")->AddComponent<ClickProbe>();
+    auto* other = GameObject::Create("other")->AddComponent<CallProbe>();
     event.AddPersistentCall(Call(probe, "Vanish"));
     event.AddPersistentCall(Call(other, "Poke"));
     event.AddPersistentCall(Call(probe, "Poke"));
@@ -123,7 +100,7 @@ TEST_F(UIEventTest, MissingMethodIsLoggedAndDestroyedTargetSkipped) {
 
     LogCapture log;
     event.Invoke();
-    EXPECT_TRUE(log.Contains(LogType::Error, "probe (ClickProbe) has no method Vanish"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "probe (CallProbe) has no method Vanish"));
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"Poke"}));
     EXPECT_EQ(event.GetPersistentTarget(1), nullptr);
 }

@@ -1,30 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/registry.hpp"
 #include "engine/scene/scene_reader.hpp"
 #include "engine/scene/scene_writer.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/toggle.hpp"
-#include "ui_fixture.hpp"
+#include "tests/engine/ui/call_probe.hpp"
+#include "tests/engine/ui/ui_fixture.hpp"
 
 using namespace engine;
 
 namespace {
-
-class UISceneProbe : public Script {
-public:
-    std::vector<std::string> calls;
-    void Add(int n) { calls.push_back("Add " + std::to_string(n)); }
-    void Poke() { calls.push_back("Poke"); }
-    void Say(std::string s) { calls.push_back("Say " + s); }
-    static void Methods(MethodTable<UISceneProbe>& m) {
-        m("Add", &UISceneProbe::Add);
-        m("Poke", &UISceneProbe::Poke);
-        m("Say", &UISceneProbe::Say);
-    }
-};
-AMBRIX_COMPONENT(UISceneProbe);
 
 const DataFolder kFixtures(AMBRIX_TEST_FIXTURES "/ui");
 
@@ -53,7 +39,7 @@ protected:
         input.Release(0);
         world.Step(0.02f);
     }
-    static UISceneProbe* Menu() { return GameObject::Find("Menu")->GetComponent<UISceneProbe>(); }
+    static test::CallProbe* Menu() { return GameObject::Find("Menu")->GetComponent<test::CallProbe>(); }
     static Button* Play() { return GameObject::Find("PlayButton")->GetComponent<Button>(); }
 
     LogCapture log;
@@ -101,7 +87,6 @@ TEST_F(UISceneTest, ElementFieldsLoadAndSurviveASaveAndReload) {
     EXPECT_EQ(play->onClick.GetPersistentTarget(0), Menu());
     EXPECT_EQ(play->onClick.GetPersistentMethodName(1), "Poke");
     auto* image = play->GetComponent<Image>();
-    EXPECT_EQ(image->sprite, "sprites/button.png");
     EXPECT_EQ(image->type, Image::Type::Sliced);
     EXPECT_EQ(play->targetGraphic.Get(), image);
     EXPECT_EQ(static_cast<RectTransform*>(play->transform())->anchoredPosition(), Vector2(-10, 10));

@@ -3,7 +3,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/graphic_raycast.hpp"
-#include "ui_fixture.hpp"
+#include "tests/engine/ui/ui_fixture.hpp"
 
 using namespace engine;
 
