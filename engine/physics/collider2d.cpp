@@ -157,6 +157,7 @@ void Collider2D::Sync() {
 }
 
 Bounds Collider2D::bounds() const {
+    if (physics_ && transform()->version() != syncedVersion_) physics_->SyncTransforms();
     Vector3 at = transform()->position();
     if (fixtures_.empty()) return Bounds(at, Vector3::zero);
     b2Vec2 lo(b2_maxFloat, b2_maxFloat);

@@ -29,7 +29,8 @@ public:
 
     // Null for a static collider.
     Rigidbody2D* attachedRigidbody() const { return rigidbody_; }
-    // World box around the shape (z: the object's depth, no thickness); empty at the object while inactive.
+    // World box around the shape where the transform now puts it (z: the object's depth, no thickness);
+    // empty, at the object, while the collider takes no part.
     Bounds bounds() const;
 
     void Fields(FieldVisitor& f);

@@ -31,7 +31,8 @@ public:
     bool isKinematic() const { return bodyType_ == RigidbodyType2D::Kinematic; }
     void SetIsKinematic(bool kinematic) { SetBodyType(kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic); }
 
-    // Setting the pose moves the body (and its transform) at once, without the solver.
+    // The body's pose: a transform write shows here from the next step on. Setting it moves the body and its
+    // transform at once, without the solver.
     Vector2 position() const;
     void SetPosition(Vector2 position);
     float rotation() const;  // degrees, counter-clockwise
