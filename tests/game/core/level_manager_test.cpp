@@ -31,6 +31,13 @@ protected:
         PlayerPrefs::UseFile(prefsFile_);
         return Start(levelOffset);
     }
+    // The unlock keys of a store; other managers keep their own keys there too.
+    static int StoredUnlocks(const engine::PrefDictionary& entries) {
+        int count = 0;
+        for (auto& [key, value] : entries)
+            if (key.ends_with(LevelManager::UnlockKeySuffix)) ++count;
+        return count;
+    }
     std::vector<int> Unlocked(const LevelManager& levels) {
         std::vector<int> open;
         for (int n = -2; n <= LevelManager::maxLevel + 2; ++n)
@@ -52,7 +59,7 @@ TEST_F(LevelManagerTest, FreshInstallOpensOnlyTheLevelAfterTheOffset) {
         if (hub_) engine::Object::DestroyImmediate(hub_);
         EXPECT_EQ(Unlocked(*Start(c.offset)), c.open) << c.offset;
     }
-    EXPECT_TRUE(PlayerPrefs::Entries().empty()) << "the offset's unlock is not stored";
+    EXPECT_EQ(StoredUnlocks(PlayerPrefs::Entries()), 0) << "the offset's unlock is not stored";
 }
 
 TEST_F(LevelManagerTest, OffsetOutsideTheLevelsIsLoggedAndOpensNothing) {
@@ -72,7 +79,7 @@ TEST_F(LevelManagerTest, CompletedLevelIsStoredAndOpenAfterARestart) {
 
     engine::PrefsStore onDisk(prefsFile_);
     EXPECT_EQ(onDisk.GetString(LevelManager::UnlockKey(5)), LevelManager::UnlockedValue);
-    EXPECT_EQ(onDisk.Entries().size(), 1u);
+    EXPECT_EQ(StoredUnlocks(onDisk.Entries()), 1);
 
     EXPECT_EQ(Unlocked(*Restart()), (std::vector<int>{2, 5}));
 }
@@ -89,7 +96,7 @@ TEST_F(LevelManagerTest, UnlockWrittenElsewhereCountsFromTheNextStart) {
 TEST_F(LevelManagerTest, UnlockAllStoresEveryLevel) {
     LevelManager* levels = Start();
     for (int n = 1; n <= LevelManager::maxLevel; ++n) levels->SaveLevel(Level(n, true));
-    EXPECT_EQ(engine::PrefsStore(prefsFile_).Entries().size(), 60u);
+    EXPECT_EQ(StoredUnlocks(engine::PrefsStore(prefsFile_).Entries()), 60);
     std::vector<int> all;
     for (int n = 1; n <= LevelManager::maxLevel; ++n) all.push_back(n);
     EXPECT_EQ(Unlocked(*Restart()), all);
@@ -104,7 +111,7 @@ TEST_F(LevelManagerTest, LevelNumbersOutsideTheTableAreRefused) {
         EXPECT_TRUE(log_.Contains(engine::LogType::Error, std::to_string(id))) << id;
         EXPECT_FALSE(PlayerPrefs::HasKey(LevelManager::UnlockKey(id))) << id;
     }
-    EXPECT_TRUE(PlayerPrefs::Entries().empty());
+    EXPECT_EQ(StoredUnlocks(PlayerPrefs::Entries()), 0);
     levels->SaveLevel(Level(60, true));
     EXPECT_TRUE(levels->IsUnlocked(60));
 }
@@ -113,7 +120,7 @@ TEST_F(LevelManagerTest, CompletionWithoutALevelRecordIsLoggedAndStoresNothing) 
     Start();
     GameManager::GetNotificationManager()->Broadcast(game::NotificationsKeyProvider::LevelCompleted, hub_->transform());
     EXPECT_TRUE(log_.Contains(engine::LogType::Error, "Level record"));
-    EXPECT_TRUE(PlayerPrefs::Entries().empty());
+    EXPECT_EQ(StoredUnlocks(PlayerPrefs::Entries()), 0);
 }
 
 TEST_F(LevelManagerTest, NothingIsOpenBeforeTheManagerStarts) {
