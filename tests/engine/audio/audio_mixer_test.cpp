@@ -1,0 +1,180 @@
+#include <atomic>
+#include <thread>
+
+#include "tests/engine/audio/audio_fixture.hpp"
+
+using namespace engine;
+using engine_test::AudioTest;
+using engine_test::ConstantClip;
+using engine_test::kFrame;
+using engine_test::kFrameSamples;
+using engine_test::RampClip;
+
+namespace {
+
+// An output whose sound stays queued until the test takes it, as a device thread would.
+class HeldOutput : public AudioOutput {
+public:
+    void Mixed(AudioMixer&) override {}
+};
+
+}  // namespace
+
+class AudioMixing : public AudioTest {};
+
+TEST_F(AudioMixing, AKnownClipComesOutAtItsLevelForItsLength) {
+    AudioSource* source = MakeSource(ConstantClip(0.5f, 4410));  // 0.1 s
+    source->volume = 0.5f;
+    source->Play();
+    world.Run(6, kFrame);
+    ASSERT_EQ(output->frames, 6 * kFrameSamples);
+    long sounding = 0;
+    for (long i = 0; i < output->frames; ++i) {
+        if (Left(i) != 0) ++sounding;
+        EXPECT_EQ(Left(i), Right(i)) << "a mono clip is heard on both sides";
+        if (i < 4410) {
+            ASSERT_FLOAT_EQ(Left(i), 0.25f) << i;
+        }
+    }
+    EXPECT_EQ(sounding, 4410);
+}
+
+TEST_F(AudioMixing, SourcesAddUpAndAMutedOneOnlyKeepsTime) {
+    AudioSource* a = MakeSource(ConstantClip(0.5f, 44100), "a");
+    AudioSource* b = MakeSource(ConstantClip(0.25f, 44100), "b");
+    b->volume = 0.4f;
+    a->Play();
+    b->Play();
+    world.Step(kFrame);
+    b->mute = true;
+    world.Step(kFrame);
+    b->mute = false;
+    world.Step(kFrame);
+    EXPECT_FLOAT_EQ(Left(0), 0.6f);
+    EXPECT_FLOAT_EQ(Left(kFrameSamples), 0.5f);
+    EXPECT_FLOAT_EQ(Left(2 * kFrameSamples), 0.6f);
+    EXPECT_NEAR(b->time(), 0.06f, 1e-6) << "muted time went on";
+}
+
+TEST_F(AudioMixing, GroupListenerAndSourceVolumesMultiply) {
+    const struct {
+        float source, group, listener, heard;
+    } cases[] = {
+        {1, 1, 1, 0.8f},
+        {0.5f, 1, 1, 0.4f},
+        {1, 0.5f, 1, 0.4f},
+        {1, 1, 0.5f, 0.4f},
+        {0.5f, 0.5f, 0.5f, 0.1f},
+        {2, 1, 1, 0.8f},  // volumes above 1 count as 1
+        {-1, 1, 1, 0},
+    };
+    auto group = AudioMixer::Current().Group("Effects");
+    AudioSource* source = MakeSource(ConstantClip(0.8f, 44100));
+    source->outputAudioMixerGroup = group;
+    for (auto& c : cases) {
+        source->volume = c.source;
+        group->volume = c.group;
+        AudioListener::volume = c.listener;
+        source->Play();
+        output->kept.clear();
+        world.Step(kFrame);
+        EXPECT_FLOAT_EQ(Left(0), c.heard) << c.source << " " << c.group << " " << c.listener;
+    }
+}
+
+TEST_F(AudioMixing, TheMixIsClippedAtFullScale) {
+    MakeSource(AudioClip::Create("a", 2, 44100, {0.8f, -0.8f}), "a")->Play();
+    MakeSource(AudioClip::Create("b", 2, 44100, {0.7f, -0.7f}), "b")->Play();
+    world.Step(kFrame);
+    EXPECT_FLOAT_EQ(Left(0), 1.0f);
+    EXPECT_FLOAT_EQ(Right(0), -1.0f);
+}
+
+TEST_F(AudioMixing, StereoClipsKeepTheirSides) {
+    auto clip = AudioClip::Create("stereo", 2, 44100, {0.5f, -0.25f, 0.5f, -0.25f});
+    MakeSource(clip)->Play();
+    world.Step(kFrame);
+    EXPECT_FLOAT_EQ(Left(0), 0.5f);
+    EXPECT_FLOAT_EQ(Right(0), -0.25f);
+    EXPECT_FLOAT_EQ(Left(2), 0) << "ended after two frames";
+}
+
+TEST_F(AudioMixing, AClipAtAnotherRateIsResampledAndLastsItsLength) {
+    AudioSource* source = MakeSource(RampClip(2205, 22050));  // 0.1 s at 22050 Hz
+    source->Play();
+    world.Step(kFrame);
+    EXPECT_NEAR(source->time(), 0.02f, 1e-6);
+    EXPECT_FLOAT_EQ(Left(0), 0);
+    EXPECT_FLOAT_EQ(Left(1), 0.5f / 65536) << "halfway between the first two samples";
+    EXPECT_FLOAT_EQ(Left(2), 1.0f / 65536);
+    world.Run(4, kFrame);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FLOAT_EQ(Left(4409), 2204.0f / 65536) << "the last sample is held, not blended with silence";
+}
+
+TEST_F(AudioMixing, TheListenerPauseSilencesAndHoldsEverySource) {
+    AudioSource* source = MakeSource(ConstantClip(0.5f, 4410));
+    source->Play();
+    world.Step(kFrame);
+    AudioListener::pause = true;
+    world.Run(3, kFrame);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 0.02f, 1e-6);
+    for (long i = kFrameSamples; i < 4 * kFrameSamples; ++i) ASSERT_EQ(Left(i), 0) << i;
+    AudioListener::pause = false;
+    world.Run(5, kFrame);
+    long sounding = 0;
+    for (long i = 0; i < output->frames; ++i) sounding += Left(i) != 0;
+    EXPECT_EQ(sounding, 4410) << "the whole clip is heard once the pause ends";
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioMixing, FrameCountsFollowTheLoopClockWithoutDrift) {
+    MakeSource(ConstantClip(0.5f, 441000))->Play();
+    world.Run(60, 1.0f / 60);
+    EXPECT_EQ(output->frames, 44100);
+    world.Run(7, 1.0f / 7);
+    EXPECT_EQ(output->frames, 88200);
+}
+
+TEST_F(AudioMixing, UntakenSoundIsDroppedOldestFirstAndMixPadsWithSilence) {
+    AudioMixer& mixer = AudioMixer::Current();
+    mixer.SetOutput(std::make_shared<HeldOutput>());
+    MakeSource(RampClip(44100))->Play();
+    world.Run(30, kFrame);  // 26460 frames, more than the queue holds
+    ASSERT_EQ(mixer.queuedFrames(), AudioMixer::kQueueFrames);
+    std::vector<float> out(2 * 10);
+    EXPECT_EQ(mixer.Mix(out.data(), 10), 10);
+    const long oldest = 30 * kFrameSamples - AudioMixer::kQueueFrames;
+    EXPECT_FLOAT_EQ(out[0], float(oldest) / 65536);
+    EXPECT_FLOAT_EQ(out[18], float(oldest + 9) / 65536);
+
+    out.assign(2 * AudioMixer::kQueueFrames, 1.0f);
+    EXPECT_EQ(mixer.Mix(out.data(), AudioMixer::kQueueFrames), AudioMixer::kQueueFrames - 10);
+    EXPECT_FLOAT_EQ(out[2 * (AudioMixer::kQueueFrames - 11)], float(30 * kFrameSamples - 1) / 65536);
+    EXPECT_EQ(out[2 * (AudioMixer::kQueueFrames - 10)], 0) << "what was not queued is silence";
+    EXPECT_EQ(out.back(), 0);
+    EXPECT_EQ(mixer.queuedFrames(), 0);
+}
+
+TEST_F(AudioMixing, ADeviceThreadTakesEveryFrameOnceAndInOrder) {
+    AudioMixer& mixer = AudioMixer::Current();
+    mixer.SetOutput(std::make_shared<HeldOutput>());
+    MakeSource(RampClip(44100))->Play();
+    std::atomic<bool> done = false;
+    std::vector<float> heard;
+    std::thread device([&] {
+        std::vector<float> buffer(2 * 100);
+        for (;;) {
+            bool finished = done;
+            long taken = mixer.Mix(buffer.data(), 100);
+            heard.insert(heard.end(), buffer.begin(), buffer.begin() + 2 * taken);
+            if (finished && taken == 0) break;
+        }
+    });
+    world.Run(10, kFrame);
+    done = true;
+    device.join();
+    ASSERT_EQ(heard.size(), size_t(2 * 10 * kFrameSamples));
+    for (long i = 0; i < 10 * kFrameSamples; ++i) ASSERT_FLOAT_EQ(heard[size_t(2 * i)], float(i) / 65536) << i;
+}
