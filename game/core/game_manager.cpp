@@ -36,6 +36,7 @@ GameManager* GameManager::Instance() {
 }
 
 NotificationManager* GameManager::GetNotificationManager() { return Cached(notificationManager, instance.Get()); }
+InputManager* GameManager::GetInputManager() { return Cached(inputManager, instance.Get()); }
 SceneManager* GameManager::GetSceneManager() { return Cached(sceneManager, instance.Get()); }
 LevelManager* GameManager::GetLevelManager() { return Cached(levelManager, instance.Get()); }
 AudioManager* GameManager::GetAudioManager() { return Cached(audioManager, instance.Get()); }

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/script.hpp"
+#include "game/core/input_manager.hpp"
 #include "game/core/level_manager.hpp"
 #include "game/core/notification_manager.hpp"
 #include "game/core/scene_manager.hpp"
@@ -24,7 +25,7 @@ namespace game {
 class GameManager : public engine::Script {
 public:
     using RequiredComponents = engine::Requires<AnalyticsManager, TranslationManager, LevelManager, SocialManager,
-                                                NotificationManager, AudioManager, SceneManager>;
+                                                NotificationManager, InputManager, AudioManager, SceneManager>;
 
     static constexpr std::string_view CrashReportingProjectId = "ambrix-crash-reports";
 
@@ -48,6 +49,7 @@ public:
     // Components of the hub object, cached. Null when the hub has not woken yet or lacks the component;
     // GetTranslationManager goes through Instance, so it answers before the hub woke too.
     static NotificationManager* GetNotificationManager();
+    static InputManager* GetInputManager();
     static SceneManager* GetSceneManager();
     static LevelManager* GetLevelManager();
     static AudioManager* GetAudioManager();
@@ -76,6 +78,7 @@ private:
     void CheckBackgroundPause();
 
     static inline engine::Ref<NotificationManager> notificationManager;
+    static inline engine::Ref<InputManager> inputManager;
     static inline engine::Ref<SceneManager> sceneManager;
     static inline engine::Ref<LevelManager> levelManager;
     static inline engine::Ref<AudioManager> audioManager;

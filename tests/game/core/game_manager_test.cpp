@@ -3,6 +3,7 @@
 #include "engine/core/application.hpp"
 #include "engine/core/gc.hpp"
 #include "engine/kits/crash_reporting.hpp"
+#include "engine/scene/scene_reader.hpp"
 #include "game/core/bundle_version_bindings.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/notifications_key_provider.hpp"
@@ -25,10 +26,21 @@ protected:
     }
 };
 
-// Every manager getter, with the component type it must answer.
 template <class T>
 bool Answers(T* (*getter)(), GameObject* hub) {
     return getter() != nullptr && getter() == hub->GetComponent<T>();
+}
+
+void ExpectManagersOf(GameObject* hub) {
+    EXPECT_TRUE(Answers(GameManager::GetNotificationManager, hub));
+    EXPECT_TRUE(Answers(GameManager::GetInputManager, hub));
+    EXPECT_TRUE(Answers(GameManager::GetSceneManager, hub));
+    EXPECT_TRUE(Answers(GameManager::GetLevelManager, hub));
+    EXPECT_TRUE(Answers(GameManager::GetAudioManager, hub));
+    EXPECT_TRUE(Answers(GameManager::GetSocialManager, hub));
+    EXPECT_TRUE(Answers(GameManager::GetAnalyticsManager, hub));
+    EXPECT_TRUE(Answers(GameManager::GetTranslationManager, hub));
+    EXPECT_TRUE(Answers(GameManager::GetReplayManager, hub));
 }
 
 }  // namespace
@@ -45,14 +57,7 @@ TEST_F(GameManagerTest, WakeUpSetsUpTheHub) {
     EXPECT_EQ(engine::CrashReporting::version(), game::BundleVersionBindings::GetBundleVersion());
     EXPECT_EQ(engine::CrashReporting::text(), "");
 
-    EXPECT_TRUE(Answers(GameManager::GetNotificationManager, hub));
-    EXPECT_TRUE(Answers(GameManager::GetSceneManager, hub));
-    EXPECT_TRUE(Answers(GameManager::GetLevelManager, hub));
-    EXPECT_TRUE(Answers(GameManager::GetAudioManager, hub));
-    EXPECT_TRUE(Answers(GameManager::GetSocialManager, hub));
-    EXPECT_TRUE(Answers(GameManager::GetAnalyticsManager, hub));
-    EXPECT_TRUE(Answers(GameManager::GetTranslationManager, hub));
-    EXPECT_TRUE(Answers(GameManager::GetReplayManager, hub));
+    ExpectManagersOf(hub);
 }
 
 TEST_F(GameManagerTest, NotificationsSwitchThePausedFlag) {
@@ -79,6 +84,7 @@ TEST_F(GameManagerTest, GettersBeforeWakeUpAnswerNullButTranslationManagerFindsT
     hub->AddComponent<game::ReplayManager>();
 
     EXPECT_EQ(GameManager::GetNotificationManager(), nullptr);
+    EXPECT_EQ(GameManager::GetInputManager(), nullptr);
     EXPECT_EQ(GameManager::GetSceneManager(), nullptr);
     EXPECT_EQ(GameManager::GetLevelManager(), nullptr);
     EXPECT_EQ(GameManager::GetAudioManager(), nullptr);
@@ -128,8 +134,7 @@ TEST_F(GameManagerTest, SecondHubOfALoadedSceneRemovesItself) {
     EXPECT_TRUE(second == nullptr);
     EXPECT_TRUE(onSecond == nullptr);
     EXPECT_EQ(GameManager::Instance(), first->GetComponent<GameManager>());
-    EXPECT_TRUE(Answers(GameManager::GetNotificationManager, first));
-    EXPECT_TRUE(Answers(GameManager::GetLevelManager, first));
+    ExpectManagersOf(first);
 
     GameManager::GetNotificationManager()->Broadcast(NotificationsKeyProvider::GamePaused, first->transform());
     EXPECT_TRUE(Heard().empty());
@@ -217,4 +222,22 @@ TEST_F(GameManagerTest, SetPaused) {
         EXPECT_EQ(Heard(), c.heard) << c.before << " " << c.value;
         EXPECT_EQ(GameManager::paused, c.after) << c.before << " " << c.value;
     }
+}
+
+TEST_F(GameManagerTest, HubSceneLoadsAndItsManagersAnswer) {
+    const engine::DataFolder data(AMBRIX_TEST_FIXTURES "/game_core");
+    const std::string file = "scenes/hub.json";
+    std::vector<GameObject*> roots = engine::SceneReader(data, file).Build(data.ReadJson(file, engine::kSceneFormat));
+    ASSERT_EQ(roots.size(), 1u);
+    GameObject* hub = roots[0];
+    world.Step(0.02f);
+
+    EXPECT_EQ(log_.Count(engine::LogType::Error), 0);
+    EXPECT_EQ(hub->components().size(), 11u) << "the transform and ten components, none added twice";
+    EXPECT_EQ(GameManager::Instance(), hub->GetComponent<GameManager>());
+    ExpectManagersOf(hub);
+
+    EXPECT_EQ(GameManager::Instance()->backgroundPauseThreshold, 5);
+    EXPECT_TRUE(GameManager::GetLevelManager()->IsUnlocked(3));
+    EXPECT_EQ(int(GameManager::GetInputManager()->obstacleMask), 2560) << "start-up replaces the stored mask";
 }
