@@ -3,6 +3,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/graphic_raycast.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
 
 using namespace engine;
@@ -97,4 +98,29 @@ TEST_F(WorldSpaceCanvasTest, NearerCanvasIsOnTopAndOneBehindTheCameraIsNeverHit)
 
     Add("overlay", canvas->transform(), Rect(0, 0, 800, 600));
     EXPECT_EQ(RaycastGraphics(at).front().gameObject->name, "overlay") << "screen space is over world space";
+}
+
+TEST_F(WorldSpaceCanvasTest, DragOnAWorldSpaceScrollViewFollowsTheFingerOnTheTurnedPlane) {
+    auto* view = Add("view", map->transform(), Rect(0, 0, 400, 400));
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->inertia = false;
+    auto* content = Place("content", view->transform(), Rect(-300, -300, 1000, 1000));
+    scroll->content = content;
+    Step();
+
+    auto onScreen = [&](Vector2 local) {
+        return Vector2(camera->WorldToScreenPoint(view->transform()->TransformPoint(Vector3(local.x, local.y, 0))));
+    };
+    Vector2 start = content->anchoredPosition();
+    input.Press(0, onScreen({100, 100}));
+    Step();
+    input.Move(0, onScreen({130, 120}));
+    Step();
+    input.Move(0, onScreen({160, 130}));
+    Step();
+    input.Release(0);
+    Step();
+    Vector2 moved = content->anchoredPosition() - start;
+    EXPECT_NEAR(moved.x, 60, 0.05f);
+    EXPECT_NEAR(moved.y, 30, 0.05f);
 }
