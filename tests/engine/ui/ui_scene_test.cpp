@@ -4,6 +4,8 @@
 #include "engine/scene/scene_writer.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
 #include "tests/engine/ui/call_probe.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
@@ -100,6 +102,45 @@ TEST_F(UISceneTest, ElementFieldsLoadAndSurviveASaveAndReload) {
 
     Tap({700, 60});
     EXPECT_EQ(Menu()->calls.back(), "Add 5") << "the reloaded wiring still calls";
+
+    auto* label = GameObject::Find("MapContent")->GetComponent<Text>();
+    EXPECT_EQ(label->text, "Level 1");
+    EXPECT_EQ(label->fontSize, 20);
+    EXPECT_FLOAT_EQ(label->lineSpacing, 1.5f);
+    EXPECT_EQ(label->alignment, TextAnchor::MiddleCenter);
+    EXPECT_EQ(label->horizontalOverflow, HorizontalWrapMode::Overflow);
+    EXPECT_EQ(label->verticalOverflow, VerticalWrapMode::Overflow);
+    EXPECT_EQ(label->color, Color(1, 1, 0, 1));
+
+    auto* map = GameObject::Find("Map")->GetComponent<ScrollRect>();
+    EXPECT_EQ(map->content.Get(), label->transform());
+    EXPECT_TRUE(map->horizontal);
+    EXPECT_FALSE(map->vertical);
+    EXPECT_EQ(map->movementType, MovementType::Clamped);
+    EXPECT_FLOAT_EQ(map->elasticity, 0.2f);
+    EXPECT_FALSE(map->inertia);
+    EXPECT_FLOAT_EQ(map->decelerationRate, 0.5f);
+}
+
+TEST_F(UISceneTest, ScrollViewOfTheFileDragsSidewaysAndStopsAtTheContentsEnd) {
+    Load(kFixtures.ReadJson("canvas.json", kSceneFormat));
+    auto* content = static_cast<RectTransform*>(GameObject::Find("MapContent")->transform());
+    auto drag = [&](Vector2 from, Vector2 to) {
+        input.Press(0, from);
+        world.Step(0.02f);
+        input.Move(0, (from + to) / 2);
+        world.Step(0.02f);
+        input.Move(0, to);
+        world.Step(0.02f);
+        input.Release(0);
+        world.Step(0.02f);
+    };
+    drag({500, 300}, {300, 340});
+    EXPECT_EQ(content->anchoredPosition(), Vector2(-100, 0)) << "200 pixels are 100 units; no vertical move";
+    drag({500, 300}, {210, 300});
+    EXPECT_EQ(content->anchoredPosition(), Vector2(-245, 0));
+    drag({590, 300}, {210, 300});
+    EXPECT_EQ(content->anchoredPosition(), Vector2(-400, 0)) << "the content's right edge at the view's";
 }
 
 TEST_F(UISceneTest, InactivePopUpIsLaidOutAndTakesTouchesOnceShown) {
