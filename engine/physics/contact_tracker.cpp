@@ -69,16 +69,15 @@ ContactTracker::Pair& ContactTracker::Add(Collider2D* a, Collider2D* b, bool tri
 // Colliders of several shapes touch through several contacts: one pair with all their points.
 void ContactTracker::SortAndMerge() {
     std::stable_sort(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    if (found_.empty()) return;
     auto last = found_.begin();
-    for (auto it = found_.begin(); it != found_.end(); ++it) {
-        if (it == found_.begin()) continue;
-        if (it->key == last->key) {
+    for (auto it = std::next(last); it != found_.end(); ++it) {
+        if (it->key == last->key)
             last->points.insert(last->points.end(), it->points.begin(), it->points.end());
-        } else if (++last != it) {
+        else if (++last != it)
             *last = std::move(*it);
-        }
     }
-    if (!found_.empty()) found_.erase(last + 1, found_.end());
+    found_.erase(std::next(last), found_.end());
 }
 
 bool ContactTracker::Listened(const Collider2D& collider) {

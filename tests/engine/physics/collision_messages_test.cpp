@@ -1,3 +1,4 @@
+#include "engine/physics/polygon_collider2d.hpp"
 #include "tests/engine/physics/physics_test_support.hpp"
 
 using namespace engine;
@@ -74,4 +75,24 @@ TEST_F(CollisionTest, OnlySolidContactsOfADynamicBodyCollide) {
     EXPECT_TRUE(wallLog->seen.empty()) << "a kinematic body and a static wall do not collide";
     EXPECT_TRUE(kinematicLog->seen.empty());
     EXPECT_EQ(dynamicLog->Folded(), (Lines{"TriggerEnter trigger", "TriggerStay trigger..."}));
+}
+
+TEST_F(CollisionTest, AColliderOfSeveralShapesTouchesAsOne) {
+    ground = Make("ground", {0, -0.5f});
+    ground->SetSize({10, 1});
+    auto* table = GameObject::Create("table");  // a slab on two feet: cut into several triangles
+    table->transform()->SetPosition({0, 0.2f, 0});
+    table->AddComponent<Rigidbody2D>();
+    table->AddComponent<PolygonCollider2D>()->SetPoints(
+        {{-2, 0}, {-1, 0}, {-1, 0.5f}, {1, 0.5f}, {1, 0}, {2, 0}, {2, 1}, {-2, 1}});
+    auto* log = table->AddComponent<ContactLog>();
+    Steps(60);
+    EXPECT_EQ(log->Folded(), (Lines{"CollisionEnter ground", "CollisionStay ground..."}));
+    EXPECT_LE(log->seen.size(), 60u) << "one message a step, however many of its parts touch";
+    const auto& contacts = log->collisions.back().contacts;
+    ASSERT_GE(contacts.size(), 4u) << "points under both feet";
+    for (const ContactPoint2D& c : contacts) {
+        EXPECT_NEAR(c.point.y, 0.0f, 0.02f);
+        EXPECT_NEAR(c.normal.y, 1.0f, 1e-4f);
+    }
 }
