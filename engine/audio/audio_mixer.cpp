@@ -88,4 +88,11 @@ void AudioMixer::SetOutput(std::shared_ptr<AudioOutput> output) {
     output_ = output ? std::move(output) : std::make_shared<NullAudioOutput>();
 }
 
+void MixerGroupField(FieldVisitor& f, const char* name, std::shared_ptr<AudioMixerGroup>& group) {
+    std::string before = group ? group->name : "";
+    std::string groupName = before;
+    f(name, groupName);
+    if (groupName != before) group = groupName.empty() ? nullptr : AudioMixer::Current().Group(groupName);
+}
+
 }  // namespace engine

@@ -15,6 +15,7 @@
 
 #include "engine/audio/audio_mixer_group.hpp"
 #include "engine/audio/audio_output.hpp"
+#include "engine/core/field_visitor.hpp"
 #include "engine/core/world.hpp"
 
 namespace engine {
@@ -71,5 +72,9 @@ private:
     // Last, so it goes first: a device output stops its thread before the queue it pulls from is gone.
     std::shared_ptr<AudioOutput> output_;
 };
+
+// A component's mixer-group field, serialised as the group's name ("" for none) and resolved through the
+// current world's mixer.
+void MixerGroupField(FieldVisitor& f, const char* name, std::shared_ptr<AudioMixerGroup>& group);
 
 }  // namespace engine

@@ -80,14 +80,12 @@ void AudioSource::Fields(FieldVisitor& f) {
     f("loop", loop);
     f("mute", mute);
     f("playOnAwake", playOnAwake);
-    std::string group = outputAudioMixerGroup ? outputAudioMixerGroup->name : "";
-    f("outputAudioMixerGroup", group);
-    if (group != (outputAudioMixerGroup ? outputAudioMixerGroup->name : ""))
-        outputAudioMixerGroup = group.empty() ? nullptr : mixer_.Group(group);
+    MixerGroupField(f, "outputAudioMixerGroup", outputAudioMixerGroup);
     // Last, so a clip file that cannot be read leaves every other field loaded.
-    std::string path = clip_ ? clip_->path : "";
+    std::string before = clip_ ? clip_->path : "";
+    std::string path = before;
     f("clip", path);
-    if (path != (clip_ ? clip_->path : "")) SetClip(path.empty() ? nullptr : SharedAudioClip(path));
+    if (path != before) SetClip(path.empty() ? nullptr : SharedAudioClip(path));
 }
 
 void AudioSource::Render(float* out, long frames) {
