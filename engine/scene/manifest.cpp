@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/application.hpp"
+#include "engine/core/debug.hpp"
 #include "engine/core/world.hpp"
+#include "engine/physics/physics2d.hpp"
+#include "engine/scene/json_field_reader.hpp"
 #include "engine/scene/json_values.hpp"
 
 namespace engine {
@@ -12,13 +15,6 @@ namespace {
 using nlohmann::json;
 
 constexpr int kFirstUserLayer = 8;
-
-struct AxisSourceName {
-    const char* name;
-    AxisSource source;
-};
-constexpr AxisSourceName kAxisSources[] = {
-    {"Keys", AxisSource::Keys}, {"MouseX", AxisSource::MouseX}, {"MouseY", AxisSource::MouseY}, {"ScrollWheel", AxisSource::ScrollWheel}};
 
 [[noreturn]] void Fail(const std::string& field, const std::string& problem) {
     throw DataError(std::string(Manifest::kFile) + ": " + field + ": " + problem);
@@ -80,18 +76,14 @@ int LayerIndex(const PlayerSettings& settings, const json& layer, const std::str
 InputAxis ReadAxis(const json& item, const std::string& field) {
     if (!item.is_object()) Fail(field, "expected an object");
     InputAxis axis;
-    axis.name = Text(item.contains("name") ? item["name"] : json(), field + ".name");
-    if (const json* source = Member(item, "source", field + ".source", &json::is_string, "a text")) {
-        auto it = std::find_if(std::begin(kAxisSources), std::end(kAxisSources),
-                               [&](const AxisSourceName& s) { return *source == s.name; });
-        if (it == std::end(kAxisSources)) Fail(field + ".source", "expected Keys, MouseX, MouseY or ScrollWheel");
-        axis.source = it->source;
-    }
-    if (const json* key = Member(item, "positiveKey", field + ".positiveKey", &json::is_string, "a key name")) axis.positiveKey = *key;
-    if (const json* key = Member(item, "negativeKey", field + ".negativeKey", &json::is_string, "a key name")) axis.negativeKey = *key;
-    ReadNumber(item, "sensitivity", field + ".", axis.sensitivity);
-    ReadNumber(item, "dead", field + ".", axis.dead);
-    if (const json* invert = Member(item, "invert", field + ".invert", &json::is_boolean, "true or false")) axis.invert = *invert;
+    auto fail = [&](const std::string& member, const std::string& problem) { Fail(field + "." + member, problem); };
+    auto warn = [&](const std::string& member, const std::string& problem) {
+        Debug::LogWarning(std::string(Manifest::kFile) + ": " + field + "." + member + ": " + problem);
+    };
+    JsonFieldReader reader(item, fail, warn);
+    axis.Fields(reader);
+    reader.ReportUnknownMembers();
+    if (axis.name.empty()) Fail(field + ".name", "expected a name");
     return axis;
 }
 
@@ -118,46 +110,21 @@ PlayerSettings ReadSettings(const json& root) {
             std::string field = at + "ignoredLayerCollisions[" + std::to_string(i) + "]";
             const json& pair = (*pairs)[i];
             if (!pair.is_array() || pair.size() != 2) Fail(field, R"(expected ["LayerA", "LayerB"])");
-            settings.IgnoreLayerCollision(LayerIndex(settings, pair[0], field), LayerIndex(settings, pair[1], field));
+            int a = LayerIndex(settings, pair[0], field);
+            int b = LayerIndex(settings, pair[1], field);
+            settings.physics.IgnoreLayerCollision(a, b);
         }
     if (auto it = s->find("gravity"); it != s->end()) {
         auto gravity = ReadVector2(*it);
         if (!gravity) Fail(at + "gravity", "expected [x, y]");
-        settings.gravity = *gravity;
+        settings.physics.gravity = *gravity;
     }
-    if (const json* axes = Member(*s, "axes", at + "axes", &json::is_array, "an array of axes")) {
+    if (const json* axes = Member(*s, "axes", at + "axes", &json::is_array, "an array of axes"))
         for (size_t i = 0; i < axes->size(); ++i) settings.axes.push_back(ReadAxis((*axes)[i], at + "axes[" + std::to_string(i) + "]"));
-    }
     return settings;
 }
 
 }  // namespace
-
-bool PlayerSettings::LayersCollide(int a, int b) const {
-    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
-    return (collisionMasks_[a] >> b) & 1u;
-}
-
-void PlayerSettings::IgnoreLayerCollision(int a, int b, bool ignore) {
-    if (a < 0 || a > 31 || b < 0 || b > 31) return;
-    for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
-        if (ignore)
-            collisionMasks_[x] &= ~(1u << y);
-        else
-            collisionMasks_[x] |= 1u << y;
-    }
-}
-
-const InputAxis* PlayerSettings::FindAxis(std::string_view name) const {
-    for (const InputAxis& axis : axes)
-        if (axis.name == name) return &axis;
-    return nullptr;
-}
-
-PlayerSettings& PlayerSettings::Current() {
-    static PlayerSettings settings;
-    return settings;
-}
 
 int Manifest::BuildIndex(std::string_view name) const {
     for (size_t i = 0; i < buildList.size(); ++i)
@@ -180,9 +147,10 @@ void Manifest::Apply(World& world) const {
         if (std::find(world.tags.begin(), world.tags.end(), tag) == world.tags.end()) world.tags.push_back(tag);
     for (int i = kFirstUserLayer; i < 32; ++i)
         if (!settings.layers[i].empty()) world.layers[i] = settings.layers[i];
+    world.Subsystem<Physics2D>().settings = settings.physics;
+    Input::SetAxes(settings.axes);
     Application::targetFrameRate = settings.targetFrameRate;
     Application::runInBackground = settings.runInBackground;
-    PlayerSettings::Current() = settings;
 }
 
 }  // namespace engine

@@ -10,40 +10,49 @@
 namespace engine {
 namespace {
 
-// By the prefab file's full path, so two data folders never share an entry.
-std::map<std::string, std::unique_ptr<Prefab>>& Cache() {
-    static std::map<std::string, std::unique_ptr<Prefab>> cache;
-    return cache;
-}
+// The prefabs of one world, by the file's full path so two data folders never share an entry, and the inactive
+// holder their objects live under.
+class PrefabCache : public WorldSubsystem {
+public:
+    explicit PrefabCache(World& world) : world_(world) {}
 
-Transform* Holder() {
-    static Ref<GameObject> holder;
-    if (!holder) {
-        holder = World::Current().CreateGameObject("Prefabs");
-        holder->SetActive(false);
-        holder->hideFlags = HideAndDontSave;
-        Object::DontDestroyOnLoad(holder.Get());
+    std::map<std::string, std::unique_ptr<Prefab>> prefabs;
+
+    Transform* Holder() {
+        if (!holder_) {
+            holder_ = world_.CreateGameObject("Prefabs");
+            holder_->SetActive(false);
+            holder_->hideFlags = HideAndDontSave;
+            Object::DontDestroyOnLoad(holder_.Get());
+        }
+        return holder_->transform();
     }
-    return holder->transform();
-}
+
+private:
+    World& world_;
+    Ref<GameObject> holder_;
+};
+
+PrefabCache& Cache() { return World::Current().Subsystem<PrefabCache>(); }
 
 }  // namespace
 
 Prefab* Prefab::Load(const std::string& path) { return Load(DataFolder::Current(), path); }
 
 Prefab* Prefab::Load(const DataFolder& folder, const std::string& path) {
+    PrefabCache& cache = Cache();
     std::string key;
     nlohmann::json document;
     try {
         key = folder.Resolve(path).lexically_normal().string();
-        auto& cached = Cache()[key];
+        auto& cached = cache.prefabs[key];
         if (cached && cached->root()) return cached.get();
         document = folder.ReadJson(path, kSceneFormat);
     } catch (const DataError& e) {
         Debug::LogError(std::string("Prefab not loaded: ") + e.what());
         return nullptr;
     }
-    auto& cached = Cache()[key];
+    auto& cached = cache.prefabs[key];
     if (!cached) cached = std::make_unique<Prefab>();
     cached->path_ = path;
     World& world = World::Current();
@@ -51,7 +60,7 @@ Prefab* Prefab::Load(const DataFolder& folder, const std::string& path) {
     std::vector<GameObject*> roots;
     World::Guard([&] {
         SceneReader reader(folder, path);
-        roots = reader.Make(document, Holder());
+        roots = reader.Make(document, cache.Holder());
         // Known before its references are resolved, so prefabs that refer to each other load.
         if (roots.size() == 1) cached->root_ = roots.front();
         reader.Link();
@@ -66,7 +75,7 @@ Prefab* Prefab::Load(const DataFolder& folder, const std::string& path) {
 
 const Prefab* Prefab::Of(const GameObject* root) {
     if (!root) return nullptr;
-    for (auto& [key, prefab] : Cache())
+    for (auto& [key, prefab] : Cache().prefabs)
         if (prefab && prefab->root() == root) return prefab.get();
     return nullptr;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// A prefab: an object tree kept in its own file (the scene file layout with one root object), loaded once and
-// cached by path. Its objects live dormant under an inactive holder object that survives scene loads: they
-// never wake, searches never find them, and they are the original that Instantiate copies. A reference field
-// names a prefab with {"prefab": "prefabs/bullet.json"}.
+// A prefab: an object tree kept in its own file (the scene file layout with one root object), loaded once per
+// world and cached by path. Its objects live dormant under an inactive holder object that survives scene loads:
+// they never wake, searches never find them, and they are the original that Instantiate copies. A reference
+// field names a prefab with {"prefab": "prefabs/bullet.json"}.
 #include <string>
 
 #include "engine/core/ref.hpp"

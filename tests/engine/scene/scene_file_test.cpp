@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/instantiate.hpp"
-#include "engine/scene/manifest.hpp"
 #include "engine/scene/prefab.hpp"
 #include "engine/scene/scene_reader.hpp"
 #include "engine/scene/scene_writer.hpp"
@@ -12,21 +11,15 @@ using namespace scene_test;
 
 namespace {
 
-const DataFolder kFixtures(AMBRIX_TEST_FIXTURES "/scene_data");
-
-class SceneFileTest : public SceneTest {
+class SceneFileTest : public FixtureDataTest {
 protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        Manifest::Read(kFixtures).Apply(world);
-    }
     std::vector<GameObject*> Load(const std::string& file) {
-        return SceneReader(kFixtures, file).Build(kFixtures.ReadJson(file, kSceneFormat));
+        return SceneReader(fixtures, file).Build(fixtures.ReadJson(file, kSceneFormat));
     }
     static SceneTestProbe* Probe(const char* name) { return GameObject::Find(name)->GetComponent<SceneTestProbe>(); }
 };
 
-// Every "name" of a saved file, so copies can be compared with their originals once the names are evened out.
+// Renames objects of a saved file, so a copy can be compared with its original.
 void RenameRoot(nlohmann::json& saved, const std::string& from, const std::string& to) {
     for (auto& object : saved["objects"])
         if (object["name"] == from) object["name"] = to;
@@ -91,7 +84,7 @@ TEST_F(SceneFileTest, ReferencesReachObjectsComponentsAndPrefabsOfTheFile) {
     EXPECT_EQ(hero->targets, (std::vector<Ref<GameObject>>{door, nullptr, goal->gameObject()}));
     EXPECT_EQ(hero->waypoint.target, goal->gameObject());
     EXPECT_EQ(hero->route[0].target, GameObject::Find("Level"));
-    Prefab* bullet = Prefab::Load(kFixtures, "prefabs/bullet.json");
+    Prefab* bullet = Prefab::Load(fixtures, "prefabs/bullet.json");
     ASSERT_NE(bullet, nullptr);
     EXPECT_EQ(hero->prefab, bullet->root());
 }
@@ -107,7 +100,7 @@ TEST_F(SceneFileTest, LinksAreSetBeforeAnyAwakeAndEveryAwakeComesBeforeAnyStart)
 TEST_F(SceneFileTest, SavedSceneLoadsBackToTheSameFile) {
     std::vector<GameObject*> roots = Load("scenes/level1.json");
     nlohmann::json saved = SaveObjects(roots);
-    std::vector<GameObject*> again = SceneReader(kFixtures, "saved").Build(saved);
+    std::vector<GameObject*> again = SceneReader(fixtures, "saved").Build(saved);
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(SaveObjects(again), saved);
     EXPECT_EQ(log.Count(LogType::Error) + log.Count(LogType::Warning), 0);
@@ -134,7 +127,7 @@ TEST_F(SceneFileTest, ReferenceOutsideTheSavedTreesIsSavedAsNullWithAWarning) {
 }
 
 TEST_F(SceneFileTest, SavedSceneLeavesOutThePrefabHolder) {
-    Prefab::Load(kFixtures, "prefabs/bullet.json");
+    Prefab::Load(fixtures, "prefabs/bullet.json");
     GameObject* keeper = GameObject::Create("Keeper");
     Object::DontDestroyOnLoad(keeper);
     nlohmann::json saved = SaveScene(world, kPersistentScene);

@@ -1,6 +1,7 @@
 #include "tests/engine/scene/scene_test_types.hpp"
 
 #include "engine/core/registry.hpp"
+#include "engine/scene/manifest.hpp"
 
 namespace scene_test {
 
@@ -36,6 +37,11 @@ void SceneTestProbe::Awake() { Note(std::string("Awake") + (target ? " linked" :
 
 void SceneTestMover::Update() {
     transform()->Translate(engine::Vector3(speed * engine::Time::deltaTime, 0, 0), engine::Space::World);
+}
+
+void FixtureDataTest::SetUp() {
+    SceneTest::SetUp();
+    engine::Manifest::Read(fixtures).Apply(world);
 }
 
 std::vector<std::string> SceneTest::TraceOf(const std::string& text) {

@@ -11,6 +11,7 @@
 #include "engine/core/field_visitor.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/world.hpp"
+#include "engine/scene/data_folder.hpp"
 #include "tests/support/trace.hpp"
 
 namespace scene_test {
@@ -96,6 +97,13 @@ protected:
 
     engine::World world;
     engine::LogCapture log;
+};
+
+// With the player settings of the fixture data folder applied, so its scenes' tags and layers exist.
+class FixtureDataTest : public SceneTest {
+protected:
+    void SetUp() override;
+    const engine::DataFolder fixtures{AMBRIX_TEST_FIXTURES "/scene_data"};
 };
 
 }  // namespace scene_test

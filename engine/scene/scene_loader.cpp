@@ -1,0 +1,122 @@
+#include "engine/scene/scene_loader.hpp"
+
+#include "engine/core/debug.hpp"
+#include "engine/core/world.hpp"
+#include "engine/scene/scene_reader.hpp"
+
+namespace engine {
+namespace {
+
+constexpr float kReadProgress = 0.9f;  // an asynchronous load that has read its file waits here to be activated
+
+struct LoaderState {
+    bool open = false;
+    Manifest manifest;
+    int loadedLevel = -1;
+    std::string loadedLevelName;
+};
+
+LoaderState& State() {
+    static LoaderState state;
+    return state;
+}
+
+// The build index of a name the game asked for, or -1 with the error logged.
+int Find(const std::string& name) {
+    LoaderState& state = State();
+    if (!state.open) {
+        Debug::LogError("Level '" + name + "' couldn't be loaded: no data folder is open");
+        return -1;
+    }
+    int index = state.manifest.BuildIndex(name);
+    if (index < 0)
+        Debug::LogError("Level '" + name + "' couldn't be loaded because it has not been added to the build list");
+    return index;
+}
+
+std::optional<nlohmann::json> ReadScene(int index) {
+    const BuildEntry& entry = State().manifest.buildList[index];
+    try {
+        return DataFolder::Current().ReadJson(entry.file, kSceneFormat);
+    } catch (const DataError& e) {
+        Debug::LogError("Level '" + entry.name + "' couldn't be loaded: " + e.what());
+        return std::nullopt;
+    }
+}
+
+void Replace(int index, const nlohmann::json& document) {
+    LoaderState& state = State();
+    World& world = World::Current();
+    world.DestroyScene(world.activeScene());
+    world.SetActiveScene(world.NewSceneId());
+    state.loadedLevel = index;
+    state.loadedLevelName = state.manifest.buildList[index].name;
+    SceneReader(DataFolder::Current(), state.manifest.buildList[index].file).Build(document);
+    world.SendLevelWasLoaded(index);
+}
+
+void ActivateWhenAllowed(const std::shared_ptr<AsyncOperation>& op, int index, std::shared_ptr<nlohmann::json> document) {
+    World& world = World::Current();
+    if (!op->allowSceneActivation) {
+        world.Dispatch([op, index, document] { ActivateWhenAllowed(op, index, document); });
+        return;
+    }
+    world.RunAtEndOfFrame([op, index, document] {
+        Replace(index, *document);
+        op->progress = 1;
+        op->isDone = true;
+    });
+}
+
+}  // namespace
+
+const Manifest& SceneLoader::Open(const std::filesystem::path& dataFolder) {
+    DataFolder folder(dataFolder);
+    Manifest manifest = Manifest::Read(folder);
+    manifest.Apply(World::Current());
+    DataFolder::SetCurrent(std::move(folder));
+    State() = LoaderState{true, std::move(manifest), -1, ""};
+    return State().manifest;
+}
+
+const Manifest& SceneLoader::manifest() { return State().manifest; }
+
+void SceneLoader::LoadLevel(const std::string& name) {
+    if (int index = Find(name); index >= 0) LoadLevel(index);
+}
+
+void SceneLoader::LoadLevel(int buildIndex) {
+    LoaderState& state = State();
+    if (!state.open || buildIndex < 0 || buildIndex >= int(state.manifest.buildList.size())) {
+        Debug::LogError("Level " + std::to_string(buildIndex) + " couldn't be loaded because it is not in the build list");
+        return;
+    }
+    World::Current().RunAtEndOfFrame([buildIndex] {
+        if (auto document = ReadScene(buildIndex)) Replace(buildIndex, *document);
+    });
+}
+
+std::shared_ptr<AsyncOperation> SceneLoader::LoadLevelAsync(const std::string& name) {
+    int index = Find(name);
+    if (index < 0) return nullptr;
+    auto op = std::make_shared<AsyncOperation>();
+    // The file is read at the start of the next frame and the scene replaced at the end of a frame after that,
+    // so the operation is never done in the frame that asked.
+    World::Current().Dispatch([op, index] {
+        auto document = ReadScene(index);
+        if (!document) {
+            op->progress = 1;
+            op->isDone = true;
+            return;
+        }
+        op->progress = kReadProgress;
+        ActivateWhenAllowed(op, index, std::make_shared<nlohmann::json>(std::move(*document)));
+    });
+    return op;
+}
+
+int SceneLoader::loadedLevel() { return State().loadedLevel; }
+
+const std::string& SceneLoader::loadedLevelName() { return State().loadedLevelName; }
+
+}  // namespace engine
