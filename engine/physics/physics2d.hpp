@@ -55,6 +55,7 @@ public:
     static Collider2D* OverlapCircle(Vector2 center, float radius, int layerMask = DefaultRaycastLayers);
     static std::vector<Collider2D*> OverlapCircleAll(Vector2 center, float radius,
                                                      int layerMask = DefaultRaycastLayers);
+    // A box of `size` turned by `angle` degrees about its centre.
     static Collider2D* OverlapBox(Vector2 center, Vector2 size, float angle, int layerMask = DefaultRaycastLayers);
     // The nearest hit along the ray; a collider the ray starts inside is not hit.
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction,
