@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/anim/animation_files.hpp"
 #include "engine/anim/animator.hpp"
@@ -21,6 +22,7 @@ public:
     int teleportOnFrame = -1;
     bool throwOnStart = false;
     bool disableAnimatorOnStart = false;
+    std::function<void()> onResume;
 
     void Note(const std::string& what) { trace.push_back(what + "@" + std::to_string(Time::frameCount)); }
     void Update() override {
@@ -33,7 +35,10 @@ public:
         if (throwOnStart) throw std::runtime_error("no target");
         if (disableAnimatorOnStart) animator->SetEnabled(false);
     }
-    void ResumeFlying() { Note("ResumeFlying"); }
+    void ResumeFlying() {
+        Note("ResumeFlying");
+        if (onResume) onResume();
+    }
     void Tick() { Note("Tick"); }
     void Flap() { Note("Flap"); }
     void NotifyDied(int code) { Note("NotifyDied " + std::to_string(code)); }
@@ -324,4 +329,20 @@ TEST_F(AnimatorTest, ReceiverThatSwitchesTheAnimatorOffEndsTheUpdateThere) {
     world.Step(0.3f);
     EXPECT_EQ(CountPrefix("ResumeFlying"), 1);
     EXPECT_EQ(CountPrefix("StartFlying"), 1);
+}
+
+TEST_F(AnimatorTest, ReceiverThatDestroysOrRedirectsTheAnimatorEndsTheUpdateSafely) {
+    StartFlying();
+    script->onResume = [&] { animator->Play("Dead", 0.5f); };
+    animator->SetTrigger("Teleport");
+    animator->Update(10);
+    EXPECT_EQ(StateName(), "Dead") << "the receiver's Play stands; the exit to Fly is not taken over it";
+    EXPECT_EQ(CountPrefix("Flap"), 0);
+
+    script->onResume = [&] { Object::DestroyImmediate(hero); };
+    animator->Play("Teleport");
+    animator->Update(10);
+    EXPECT_TRUE(hero->IsDestroyed());
+    EXPECT_EQ(CountPrefix("ResumeFlying"), 2);
+    world.Step(0.1f);
 }
