@@ -61,9 +61,13 @@ void Canvas::FitToScreen() {
     if (rt->anchorMax() != Vector2::zero) rt->SetAnchorMax(Vector2::zero);
     if (rt->pivot() != Vector2(0.5f, 0.5f)) rt->SetPivot(Vector2(0.5f, 0.5f));
     if (rt->sizeDelta() != screen / scale) rt->SetSizeDelta(screen / scale);
-    if (rt->anchoredPosition() != screen / 2) rt->SetAnchoredPosition(screen / 2);
-    if (rt->localScale() != Vector3(scale, scale, scale)) rt->SetLocalScale(Vector3(scale, scale, scale));
-    if (rt->localRotation() != Quaternion::identity) rt->SetLocalRotation(Quaternion::identity);
+    // Placed in world terms, so a canvas kept under some other object still covers the screen.
+    Vector3 centre(screen.x / 2, screen.y / 2, 0);
+    if (rt->position() != centre) rt->SetPosition(centre);
+    if (rt->rotation() != Quaternion::identity) rt->SetRotation(Quaternion::identity);
+    Vector3 parentScale = rt->parent() ? rt->parent()->lossyScale() : Vector3::one;
+    Vector3 localScale(scale / parentScale.x, scale / parentScale.y, scale / parentScale.z);
+    if (rt->localScale() != localScale) rt->SetLocalScale(localScale);
 }
 
 void Canvas::OnEnable() {

@@ -143,3 +143,19 @@ TEST_F(RectTransformTest, PivotAndAnchorChangesKeepTheAnchoredPositionAndMoveThe
     child->SetAnchorMax(Vector2(0.5f, 1));
     EXPECT_EQ(child->rect().size(), Vector2(100, 100));
 }
+
+TEST_F(RectTransformTest, ScreenCanvasCoversTheScreenUnderAMovedAndScaledParent) {
+    Screen::width = 800;
+    Screen::height = 600;
+    auto* holder = GameObject::Create("level");
+    holder->transform()->SetPosition(Vector3(100, 50, 7));
+    holder->transform()->SetLocalScale(Vector3(2, 2, 2));
+    holder->transform()->SetEulerAngles(Vector3(0, 0, 30));
+    auto* canvas = GameObject::Create("hud")->AddComponent<Canvas>();
+    canvas->transform()->SetParent(holder->transform());
+    canvas->referenceResolution = Vector2(400, 300);
+    world.Step(0.02f);
+    auto* full = Element("full", canvas->transform(), Vector2::zero, Vector2::one, Vector2(0.5f, 0.5f), Vector2::zero,
+                         Vector2::zero);
+    ExpectScreenRect(full, Rect(0, 0, 800, 600));
+}
