@@ -9,7 +9,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class CollisionTest : public test::PhysicsTest {
+class PhysicsCollisionTest : public test::PhysicsTest {
 protected:
     // A 1 m box dropped from 1 m above a wide static ground whose top is at y = 0.
     void DropOnGround() {
@@ -29,7 +29,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CollisionTest, ALandingGivesEnterThenStaysWithContactsFacingEachSide) {
+TEST_F(PhysicsCollisionTest, ALandingGivesEnterThenStaysWithContactsFacingEachSide) {
     DropOnGround();
     Steps(60);
     EXPECT_EQ(boxLog->Folded(), (Lines{"CollisionEnter ground", "CollisionStay ground..."}));
@@ -51,7 +51,7 @@ TEST_F(CollisionTest, ALandingGivesEnterThenStaysWithContactsFacingEachSide) {
     EXPECT_LT(felt.relativeVelocity.y, -3.0f);
 }
 
-TEST_F(CollisionTest, LiftingTheBodyAwayGivesOneExitWithoutContacts) {
+TEST_F(PhysicsCollisionTest, LiftingTheBodyAwayGivesOneExitWithoutContacts) {
     DropOnGround();
     Steps(60);
     box->transform()->SetPosition({0, 5, 0});
@@ -61,7 +61,7 @@ TEST_F(CollisionTest, LiftingTheBodyAwayGivesOneExitWithoutContacts) {
     EXPECT_TRUE(boxLog->collisions.back().contacts.empty());
 }
 
-TEST_F(CollisionTest, OnlySolidContactsOfADynamicBodyCollide) {
+TEST_F(PhysicsCollisionTest, OnlySolidContactsOfADynamicBodyCollide) {
     auto* trigger = Make("trigger", {0, 0}, std::nullopt, true);
     auto* triggerLog = trigger->gameObject()->AddComponent<ContactLog>();
     auto* wall = Make("wall", {5, 0});
@@ -77,7 +77,7 @@ TEST_F(CollisionTest, OnlySolidContactsOfADynamicBodyCollide) {
     EXPECT_EQ(dynamicLog->Folded(), (Lines{"TriggerEnter trigger", "TriggerStay trigger..."}));
 }
 
-TEST_F(CollisionTest, AColliderOfSeveralShapesTouchesAsOne) {
+TEST_F(PhysicsCollisionTest, AColliderOfSeveralShapesTouchesAsOne) {
     ground = Make("ground", {0, -0.5f});
     ground->SetSize({10, 1});
     auto* table = GameObject::Create("table");  // a slab on two feet: cut into several triangles

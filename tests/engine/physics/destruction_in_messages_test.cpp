@@ -29,7 +29,7 @@ private:
     }
 };
 
-class DestructionTest : public test::PhysicsTest {
+class PhysicsDestructionTest : public test::PhysicsTest {
 protected:
     Destroyer* AddDestroyer(Collider2D* on, Target target, bool immediate) {
         auto* d = on->gameObject()->AddComponent<Destroyer>();
@@ -41,7 +41,7 @@ protected:
 
 }  // namespace
 
-TEST_F(DestructionTest, DestroyingTheOtherAtOnceSkipsEveryMessageStillAboutIt) {
+TEST_F(PhysicsDestructionTest, DestroyingTheOtherAtOnceSkipsEveryMessageStillAboutIt) {
     auto* first = Make("first", {0, 0}, std::nullopt, true);
     AddDestroyer(first, Target::Other, true);
     auto* second = Make("second", {0, 0}, std::nullopt, true);
@@ -57,7 +57,7 @@ TEST_F(DestructionTest, DestroyingTheOtherAtOnceSkipsEveryMessageStillAboutIt) {
     EXPECT_TRUE(secondLog->seen.empty()) << "its pair with the destroyed mover came later in the same step";
 }
 
-TEST_F(DestructionTest, DestroyingItselfAtOnceStopsTheRestOfItsMessages) {
+TEST_F(PhysicsDestructionTest, DestroyingItselfAtOnceStopsTheRestOfItsMessages) {
     auto* zone = Make("zone", {0, 0}, std::nullopt, true);
     AddDestroyer(zone, Target::Self, true);
     auto* zoneLog = zone->gameObject()->AddComponent<ContactLog>();
@@ -72,7 +72,7 @@ TEST_F(DestructionTest, DestroyingItselfAtOnceStopsTheRestOfItsMessages) {
         << "the zone was gone before the mover's half of its pair";
 }
 
-TEST_F(DestructionTest, ADeferredDestroyLetsTheStepFinishAndSendsNoExit) {
+TEST_F(PhysicsDestructionTest, ADeferredDestroyLetsTheStepFinishAndSendsNoExit) {
     auto* zone = Make("zone", {0, 0}, std::nullopt, true);
     AddDestroyer(zone, Target::Other, false);
     auto* zoneLog = zone->gameObject()->AddComponent<ContactLog>();
@@ -88,7 +88,7 @@ TEST_F(DestructionTest, ADeferredDestroyLetsTheStepFinishAndSendsNoExit) {
     EXPECT_EQ(zoneLog->seen, Lines{"TriggerEnter mover"});
 }
 
-TEST_F(DestructionTest, ABulletDestroyingItselfOnImpact) {
+TEST_F(PhysicsDestructionTest, ABulletDestroyingItselfOnImpact) {
     auto* wall = Make("wall", {0, 0});
     auto* wallLog = wall->gameObject()->AddComponent<ContactLog>();
     auto* bullet = Make<CircleCollider2D>("bullet", {-3, 0}, RigidbodyType2D::Dynamic);
@@ -101,7 +101,7 @@ TEST_F(DestructionTest, ABulletDestroyingItselfOnImpact) {
     EXPECT_EQ(wallLog->seen, Lines{"CollisionEnter bullet"}) << "the wall, made first, hears it first";
 }
 
-TEST_F(DestructionTest, DestroyingTheOthersBodyLeavesItsColliderStatic) {
+TEST_F(PhysicsDestructionTest, DestroyingTheOthersBodyLeavesItsColliderStatic) {
     auto* zone = Make("zone", {0, 0}, std::nullopt, true);
     AddDestroyer(zone, Target::OtherBody, true);
     auto* mover = Make("mover", {0, 0}, RigidbodyType2D::Dynamic);

@@ -7,7 +7,7 @@ using test::Make;
 
 namespace {
 
-class JointTest : public test::PhysicsTest {
+class Joint2DTest : public test::PhysicsTest {
 protected:
     // A 0.5 m box at (2, 0) that falls under gravity, with a joint of type J anchored at the world origin.
     template <class J>
@@ -26,7 +26,7 @@ protected:
 
 }  // namespace
 
-TEST_F(JointTest, AHingeHoldsItsBodyAtTheAnchorWhileItSwings) {
+TEST_F(Joint2DTest, AHingeHoldsItsBodyAtTheAnchorWhileItSwings) {
     auto* hinge = Pendulum<HingeJoint2D>();
     float lowest = 0;
     for (int i = 0; i < 100; ++i) {
@@ -40,7 +40,7 @@ TEST_F(JointTest, AHingeHoldsItsBodyAtTheAnchorWhileItSwings) {
     EXPECT_EQ(hinge->connectedAnchor(), Vector2::zero) << "configured where the anchor was";
 }
 
-TEST_F(JointTest, APositiveMotorSpeedTurnsTheBodyClockwise) {
+TEST_F(Joint2DTest, APositiveMotorSpeedTurnsTheBodyClockwise) {
     auto* hinge = Pendulum<HingeJoint2D>({0, 0});
     test::BodyOf(bob)->SetGravityScale(0);
     hinge->SetUseMotor(true);
@@ -51,7 +51,7 @@ TEST_F(JointTest, APositiveMotorSpeedTurnsTheBodyClockwise) {
     EXPECT_NEAR(hinge->jointAngle(), 90.0f, 2.0f);
 }
 
-TEST_F(JointTest, HingeLimitsBoundTheJointAngle) {
+TEST_F(Joint2DTest, HingeLimitsBoundTheJointAngle) {
     auto* hinge = Pendulum<HingeJoint2D>({1, 0});
     bob->SetSize({2, 0.2f});  // a rod hinged at its end
     hinge->SetUseLimits(true);
@@ -66,7 +66,7 @@ TEST_F(JointTest, HingeLimitsBoundTheJointAngle) {
     EXPECT_NEAR(hinge->jointAngle(), 30.0f, 0.5f) << "hanging against the upper limit";
 }
 
-TEST_F(JointTest, ASpringOfFrequencyZeroIsARod) {
+TEST_F(Joint2DTest, ASpringOfFrequencyZeroIsARod) {
     auto* spring = Pendulum<SpringJoint2D>();
     spring->SetAnchor({0, 0});
     spring->SetConnectedAnchor({0, 1});
@@ -77,7 +77,7 @@ TEST_F(JointTest, ASpringOfFrequencyZeroIsARod) {
     EXPECT_LT(BobAt().y, 0.0f);
 }
 
-TEST_F(JointTest, ASpringHoldsItsBodyNearItsDistance) {
+TEST_F(Joint2DTest, ASpringHoldsItsBodyNearItsDistance) {
     auto* spring = Pendulum<SpringJoint2D>({0, -1});
     spring->SetAnchor({0, 0});
     spring->SetConnectedAnchor({0, 0});
@@ -90,7 +90,7 @@ TEST_F(JointTest, ASpringHoldsItsBodyNearItsDistance) {
     EXPECT_NEAR(test::BodyOf(bob)->velocity().y, 0.0f, 0.01f) << "critically damped, it has settled";
 }
 
-TEST_F(JointTest, ADisabledJointHoldsNothingAndHoldsItsAnchorAgainOnceEnabled) {
+TEST_F(Joint2DTest, ADisabledJointHoldsNothingAndHoldsItsAnchorAgainOnceEnabled) {
     auto* hinge = Pendulum<HingeJoint2D>({0, 0});
     hinge->SetEnabled(false);
     Steps(10);
@@ -100,7 +100,7 @@ TEST_F(JointTest, ADisabledJointHoldsNothingAndHoldsItsAnchorAgainOnceEnabled) {
     EXPECT_NEAR(BobAt().magnitude(), 0.0f, 0.02f) << "back at the world point it was anchored to";
 }
 
-TEST_F(JointTest, TwoBodiesJoinedFallTogetherKeepingTheirAnchorsTogether) {
+TEST_F(Joint2DTest, TwoBodiesJoinedFallTogetherKeepingTheirAnchorsTogether) {
     auto* hinge = Pendulum<HingeJoint2D>({0, 0});
     auto* partner = Make("partner", {1, 0}, RigidbodyType2D::Dynamic);
     test::BodyOf(partner)->SetGravityScale(1);

@@ -9,7 +9,7 @@ namespace {
 using Hits = std::vector<Collider2D*>;
 
 // A wall box at the origin on layer 8 and a trigger circle at (3, 0) on layer 9.
-class QueryTest : public test::PhysicsTest {
+class PhysicsQueryTest : public test::PhysicsTest {
 protected:
     void SetUp() override {
         PhysicsTest::SetUp();
@@ -27,7 +27,7 @@ protected:
 
 }  // namespace
 
-TEST_F(QueryTest, PointAndCircleTestsHonourTheLayerMask) {
+TEST_F(PhysicsQueryTest, PointAndCircleTestsHonourTheLayerMask) {
     const int walls = LayerMask::GetMask({"Wall"});
     const int pickups = LayerMask::GetMask({"Pickup"});
     EXPECT_EQ(Physics2D::OverlapPoint({0.4f, 0.4f}), wall);
@@ -48,7 +48,7 @@ TEST_F(QueryTest, PointAndCircleTestsHonourTheLayerMask) {
     EXPECT_EQ(Physics2D::OverlapPoint({3.2f, 0}), nullptr);
 }
 
-TEST_F(QueryTest, DisabledCollidersAndInactiveObjectsAreNotFound) {
+TEST_F(PhysicsQueryTest, DisabledCollidersAndInactiveObjectsAreNotFound) {
     auto* hidden = Make("hidden", {0, 5});
     hidden->gameObject()->SetActive(false);
     auto* off = Make("off", {0, -5});
@@ -61,7 +61,7 @@ TEST_F(QueryTest, DisabledCollidersAndInactiveObjectsAreNotFound) {
     EXPECT_EQ(Physics2D::OverlapPoint({0, -5}), off);
 }
 
-TEST_F(QueryTest, AQuerySeesWhereAScriptJustMovedACollider) {
+TEST_F(PhysicsQueryTest, AQuerySeesWhereAScriptJustMovedACollider) {
     wall->transform()->SetPosition({10, 0, 0});
     EXPECT_EQ(Physics2D::OverlapPoint({10, 0}), wall);
     wall->transform()->SetLocalScale({4, 1, 1});
@@ -70,7 +70,7 @@ TEST_F(QueryTest, AQuerySeesWhereAScriptJustMovedACollider) {
     EXPECT_EQ(Physics2D::OverlapPoint({11.8f, 0}), nullptr);
 }
 
-TEST_F(QueryTest, RaysFindTheNearestHitInTheMask) {
+TEST_F(PhysicsQueryTest, RaysFindTheNearestHitInTheMask) {
     RaycastHit2D hit = Physics2D::Raycast({-5, 0}, {1, 0});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit.collider, wall);
@@ -86,7 +86,7 @@ TEST_F(QueryTest, RaysFindTheNearestHitInTheMask) {
     EXPECT_FALSE(Physics2D::Linecast({1, 1}, {1, 1}));
 }
 
-TEST_F(QueryTest, LayerNamesAndMasks) {
+TEST_F(PhysicsQueryTest, LayerNamesAndMasks) {
     EXPECT_EQ(LayerMask::NameToLayer("Wall"), 8);
     EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
     EXPECT_EQ(LayerMask::NameToLayer("Nowhere"), -1);

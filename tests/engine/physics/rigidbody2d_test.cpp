@@ -9,7 +9,7 @@ using test::Make;
 
 namespace {
 
-class RigidbodyTest : public test::PhysicsTest {};
+class Rigidbody2DTest : public test::PhysicsTest {};
 
 // Drives its body like the hero: a fixed distance along +x every fixed step, through MovePosition.
 class Flyer : public Script {
@@ -31,7 +31,7 @@ public:
 
 }  // namespace
 
-TEST_F(RigidbodyTest, MovePositionIntoAWallStopsTheBodyWithoutTunnelling) {
+TEST_F(Rigidbody2DTest, MovePositionIntoAWallStopsTheBodyWithoutTunnelling) {
     auto* wall = Make("wall", {3, 0});
     wall->SetSize({0.2f, 4});
     auto* hero = Make("hero", {0, 0}, RigidbodyType2D::Dynamic);
@@ -46,7 +46,7 @@ TEST_F(RigidbodyTest, MovePositionIntoAWallStopsTheBodyWithoutTunnelling) {
     EXPECT_NEAR(test::BodyOf(hero)->velocity().x, 0.0f, 1e-4f) << "the move leaves no velocity behind";
 }
 
-TEST_F(RigidbodyTest, MovePositionOfAKinematicBodyArrivesAndKeepsItsVelocity) {
+TEST_F(Rigidbody2DTest, MovePositionOfAKinematicBodyArrivesAndKeepsItsVelocity) {
     auto* mover = Make("mover", {0, 0}, RigidbodyType2D::Kinematic);
     auto* body = test::BodyOf(mover);
     body->SetVelocity({1, 0});
@@ -61,7 +61,7 @@ TEST_F(RigidbodyTest, MovePositionOfAKinematicBodyArrivesAndKeepsItsVelocity) {
     EXPECT_NEAR(body->position().x, 1.02f, 1e-5f) << "then its own velocity moves it again";
 }
 
-TEST_F(RigidbodyTest, WritingTheTransformTeleportsTheBodyAtTheNextStep) {
+TEST_F(Rigidbody2DTest, WritingTheTransformTeleportsTheBodyAtTheNextStep) {
     auto* box = Make("box", {0, 0}, RigidbodyType2D::Dynamic);
     auto* body = test::BodyOf(box);
     body->SetVelocity({1, 0});
@@ -74,7 +74,7 @@ TEST_F(RigidbodyTest, WritingTheTransformTeleportsTheBodyAtTheNextStep) {
     EXPECT_EQ(box->transform()->position().z, 3.0f) << "depth is the transform's own";
 }
 
-TEST_F(RigidbodyTest, TheBodyWritesItsPoseBackKeepingAMirroredTransformMirrored) {
+TEST_F(Rigidbody2DTest, TheBodyWritesItsPoseBackKeepingAMirroredTransformMirrored) {
     auto* box = Make("box", {0, 0}, RigidbodyType2D::Dynamic);
     box->SetOffset({1, 0});
     box->transform()->SetEulerAngles({0, 180, 0});  // facing left
@@ -92,7 +92,7 @@ TEST_F(RigidbodyTest, TheBodyWritesItsPoseBackKeepingAMirroredTransformMirrored)
     EXPECT_NEAR(box->transform()->forward().z, -1.0f, 1e-4f) << "and is still mirrored";
 }
 
-TEST_F(RigidbodyTest, SwitchingKinematicStopsTheBodyAndSwitchingBackKeepsItsVelocity) {
+TEST_F(Rigidbody2DTest, SwitchingKinematicStopsTheBodyAndSwitchingBackKeepsItsVelocity) {
     auto* box = Make("box", {0, 0}, RigidbodyType2D::Dynamic);
     auto* body = test::BodyOf(box);
     body->SetGravityScale(1);
@@ -117,7 +117,7 @@ TEST_F(RigidbodyTest, SwitchingKinematicStopsTheBodyAndSwitchingBackKeepsItsVelo
     EXPECT_NEAR(body->velocity().x, 2.0f, 1e-4f);
 }
 
-TEST_F(RigidbodyTest, MassIsTheBodysOwnWhateverTheColliderSize) {
+TEST_F(Rigidbody2DTest, MassIsTheBodysOwnWhateverTheColliderSize) {
     for (float size : {0.5f, 4.0f}) {
         auto* box = Make("box", {size * 10, 0}, RigidbodyType2D::Dynamic);
         box->SetSize({size, size});
@@ -128,7 +128,7 @@ TEST_F(RigidbodyTest, MassIsTheBodysOwnWhateverTheColliderSize) {
     }
 }
 
-TEST_F(RigidbodyTest, FreezeRotationKeepsABodyUprightWhenItLandsOnAnEdge) {
+TEST_F(Rigidbody2DTest, FreezeRotationKeepsABodyUprightWhenItLandsOnAnEdge) {
     for (bool freeze : {false, true}) {
         Make("ledge", {freeze ? 20.0f : 0.0f, 0});
         auto* box = Make("box", {(freeze ? 20.0f : 0.0f) + 0.6f, 1.2f}, RigidbodyType2D::Dynamic);
@@ -143,7 +143,7 @@ TEST_F(RigidbodyTest, FreezeRotationKeepsABodyUprightWhenItLandsOnAnEdge) {
     }
 }
 
-TEST_F(RigidbodyTest, CollidersBelongToTheNearestBodyUpTheirHierarchy) {
+TEST_F(Rigidbody2DTest, CollidersBelongToTheNearestBodyUpTheirHierarchy) {
     auto* parent = GameObject::Create("parent");
     auto* child = GameObject::Create("child");
     child->transform()->SetParent(parent->transform());
@@ -164,7 +164,7 @@ TEST_F(RigidbodyTest, CollidersBelongToTheNearestBodyUpTheirHierarchy) {
     EXPECT_EQ(child->transform()->position().y, y);
 }
 
-TEST_F(RigidbodyTest, DegenerateShapesAreLeftOutWithoutHarm) {
+TEST_F(Rigidbody2DTest, DegenerateShapesAreLeftOutWithoutHarm) {
     auto* flat = GameObject::Create("flat");
     flat->transform()->SetLocalScale({0, 1, 1});
     flat->AddComponent<BoxCollider2D>();
@@ -183,7 +183,7 @@ TEST_F(RigidbodyTest, DegenerateShapesAreLeftOutWithoutHarm) {
     EXPECT_LT(body->transform()->position().y, -0.01f) << "a body without a usable shape still falls";
 }
 
-TEST_F(RigidbodyTest, AConcaveOutlineIsSolidOnlyWhereItIsFilled) {
+TEST_F(Rigidbody2DTest, AConcaveOutlineIsSolidOnlyWhereItIsFilled) {
     auto* cup = GameObject::Create("cup")->AddComponent<PolygonCollider2D>();
     cup->SetPoints({{-2, 0}, {2, 0}, {2, 3}, {1, 3}, {1, 1}, {-1, 1}, {-1, 3}, {-2, 3}});
     EXPECT_EQ(Physics2D::OverlapPoint({0, 2}), nullptr) << "inside the notch";

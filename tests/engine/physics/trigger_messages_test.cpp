@@ -17,9 +17,9 @@ struct PairCase {
     std::optional<RigidbodyType2D> zone;  // the trigger
 };
 
-class TriggerPairs : public test::PhysicsTest, public ::testing::WithParamInterface<PairCase> {};
+class PhysicsTriggerPairs : public test::PhysicsTest, public ::testing::WithParamInterface<PairCase> {};
 
-class TriggerTest : public test::PhysicsTest {};
+class PhysicsTriggerTest : public test::PhysicsTest {};
 
 class DeactivateOnEnter : public Script {
 public:
@@ -35,7 +35,7 @@ public:
 
 }  // namespace
 
-TEST_P(TriggerPairs, EnterStaysAndExitAsOnePassesThroughTheOther) {
+TEST_P(PhysicsTriggerPairs, EnterStaysAndExitAsOnePassesThroughTheOther) {
     auto* zone = Make("zone", {0, 0}, GetParam().zone, true);
     auto* mover = Make("mover", {-3, 0}, GetParam().mover);
     auto* zoneLog = zone->gameObject()->AddComponent<ContactLog>();
@@ -49,7 +49,7 @@ TEST_P(TriggerPairs, EnterStaysAndExitAsOnePassesThroughTheOther) {
     EXPECT_GT(mover->transform()->position().x, 2.5f) << "a trigger does not stop what passes through it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, TriggerPairs,
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsTriggerPairs,
                          ::testing::Values(PairCase{"DynamicStatic", RigidbodyType2D::Dynamic, std::nullopt},
                                            PairCase{"KinematicStatic", RigidbodyType2D::Kinematic, std::nullopt},
                                            PairCase{"KinematicKinematic", RigidbodyType2D::Kinematic,
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Physics, TriggerPairs,
                                                     RigidbodyType2D::Kinematic}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TriggerTest, TwoStaticCollidersNeverMeet) {
+TEST_F(PhysicsTriggerTest, TwoStaticCollidersNeverMeet) {
     auto* a = Make("a", {0, 0}, std::nullopt, true);
     Make("b", {0.2f, 0});
     auto* log = a->gameObject()->AddComponent<ContactLog>();
@@ -68,7 +68,7 @@ TEST_F(TriggerTest, TwoStaticCollidersNeverMeet) {
     EXPECT_TRUE(log->seen.empty());
 }
 
-TEST_F(TriggerTest, BothObjectsTheBodysObjectAndDisabledScriptsHearIt) {
+TEST_F(PhysicsTriggerTest, BothObjectsTheBodysObjectAndDisabledScriptsHearIt) {
     auto* zone = Make("zone", {0, 0}, std::nullopt, true);
     auto* zoneLog = zone->gameObject()->AddComponent<ContactLog>();
     zoneLog->SetEnabled(false);
@@ -86,7 +86,7 @@ TEST_F(TriggerTest, BothObjectsTheBodysObjectAndDisabledScriptsHearIt) {
     EXPECT_EQ(bodyLog->seen, Lines{"TriggerEnter zone"}) << "the body's object hears its colliders' contacts";
 }
 
-TEST_F(TriggerTest, AnObjectMadeInactiveByAMessageHearsNoMore) {
+TEST_F(PhysicsTriggerTest, AnObjectMadeInactiveByAMessageHearsNoMore) {
     auto* zone = Make("zone", {0, 0}, std::nullopt, true);
     zone->gameObject()->AddComponent<DeactivateOnEnter>();
     auto* lateLog = zone->gameObject()->AddComponent<ContactLog>();
@@ -98,7 +98,7 @@ TEST_F(TriggerTest, AnObjectMadeInactiveByAMessageHearsNoMore) {
     EXPECT_EQ(moverLog->seen, Lines{"TriggerEnter zone"}) << "no Exit for a collider whose object went inactive";
 }
 
-TEST_F(TriggerTest, DisablingOrDeactivatingSendsNoExitAndComingBackEntersAgain) {
+TEST_F(PhysicsTriggerTest, DisablingOrDeactivatingSendsNoExitAndComingBackEntersAgain) {
     auto* zone = Make("zone", {0, 0}, std::nullopt, true);
     auto* zoneLog = zone->gameObject()->AddComponent<ContactLog>();
     auto* mover = Make("mover", {0, 0}, RigidbodyType2D::Dynamic);
@@ -116,7 +116,7 @@ TEST_F(TriggerTest, DisablingOrDeactivatingSendsNoExitAndComingBackEntersAgain) 
                                     "TriggerEnter mover", "TriggerStay mover", "TriggerEnter mover"}));
 }
 
-TEST_F(TriggerTest, ScriptsCanTellTheExactColliderType) {
+TEST_F(PhysicsTriggerTest, ScriptsCanTellTheExactColliderType) {
     auto* zone = Make("zone", {0, 0}, std::nullopt, true);
     auto* counter = zone->gameObject()->AddComponent<CountBoxEntries>();
     auto* hero = Make("hero", {0, 0}, RigidbodyType2D::Dynamic);
@@ -126,7 +126,7 @@ TEST_F(TriggerTest, ScriptsCanTellTheExactColliderType) {
     EXPECT_EQ(counter->others, 1);
 }
 
-TEST_F(TriggerTest, TheLayerMatrixKeepsIgnoredLayersApart) {
+TEST_F(PhysicsTriggerTest, TheLayerMatrixKeepsIgnoredLayersApart) {
     auto* zone = Make("zone", {0, 0}, std::nullopt, true);
     zone->gameObject()->layer = 8;
     auto* zoneLog = zone->gameObject()->AddComponent<ContactLog>();
