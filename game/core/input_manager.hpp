@@ -4,9 +4,9 @@
 // fingers, copies the accelerometer, and announces what happened through the notification hub.
 #include <string_view>
 
+#include "engine/core/script.hpp"
 #include "engine/core/vector2.hpp"
 #include "engine/core/vector3.hpp"
-#include "engine/core/script.hpp"
 #include "engine/physics/layer_mask.hpp"
 
 namespace engine {
