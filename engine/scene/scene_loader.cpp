@@ -14,6 +14,7 @@ struct LoaderState {
     Manifest manifest;
     int loadedLevel = -1;
     std::string loadedLevelName;
+    int requests = 0;  // LoadLevel calls so far: of the loads waiting for the end of a frame only the last is made
 };
 
 LoaderState& State() {
@@ -75,7 +76,7 @@ const Manifest& SceneLoader::Open(const std::filesystem::path& dataFolder) {
     Manifest manifest = Manifest::Read(folder);
     manifest.Apply(World::Current());
     DataFolder::SetCurrent(std::move(folder));
-    State() = LoaderState{true, std::move(manifest), -1, ""};
+    State() = LoaderState{true, std::move(manifest), -1, "", 0};
     return State().manifest;
 }
 
@@ -91,7 +92,9 @@ void SceneLoader::LoadLevel(int buildIndex) {
         Debug::LogError("Level " + std::to_string(buildIndex) + " couldn't be loaded because it is not in the build list");
         return;
     }
-    World::Current().RunAtEndOfFrame([buildIndex] {
+    int request = ++state.requests;
+    World::Current().RunAtEndOfFrame([buildIndex, request] {
+        if (request != State().requests) return;
         if (auto document = ReadScene(buildIndex)) Replace(buildIndex, *document);
     });
 }

@@ -4,8 +4,8 @@
 //
 // A load destroys every object that was not marked to survive (DontDestroyOnLoad; OnDisable and OnDestroy are
 // sent), builds the new scene's objects (all of them get Awake before any gets Start), then sends
-// OnLevelWasLoaded with the build index. LoadLevel carries this out at the end of the frame that asked;
-// LoadLevelAsync on a later frame. A scene file that cannot be read is logged and the current scene stays.
+// OnLevelWasLoaded with the build index. LoadLevel carries this out at the end of the frame that asked (of
+// several requests in one frame the last wins); LoadLevelAsync on a later frame. A scene file that cannot be read is logged and the current scene stays.
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -149,6 +149,16 @@ TEST_F(SceneLoaderTest, AsyncLoadWaitsWhileActivationIsHeldBack) {
     EXPECT_NE(GameObject::Find("Hero"), nullptr);
 }
 
+TEST_F(SceneLoaderTest, OfSeveralRequestsInOneFrameTheLastIsLoaded) {
+    LoadMenuWithHub();
+    SceneLoader::LoadLevel("Level1");
+    SceneLoader::LoadLevel("Menu");
+    world.Step(0.02f);
+    EXPECT_EQ(SceneLoader::loadedLevelName(), "Menu");
+    EXPECT_TRUE(TraceOf("Hero").empty()) << "the scene asked for first is never built";
+    EXPECT_EQ(TraceOf("Title.Awake").size(), 1u);
+}
+
 TEST_F(SceneLoaderTest, ReloadingTheSameSceneMakesFreshObjects) {
     SceneLoader::LoadLevel("Level1");
     world.Step(0.02f);
