@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/core/world.hpp"
+#include "engine/core/application.hpp"
+#include "engine/host/scene_renderer.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/sprite_shape.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+
+using namespace engine;
+
+namespace {
+
+// Draws with the software renderer into memory: no display is needed.
+class Offscreen {
+public:
+    Offscreen(int w, int h)
+        : surface_(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)),
+          renderer_(SDL_CreateSoftwareRenderer(surface_)) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    ~Offscreen() {
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+    SDL_Renderer* renderer() const { return renderer_; }
+    // The pixel at x, y counted from the top left.
+    SDL_Color At(int x, int y) const {
+        auto* p = static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+private:
+    SDL_Surface* surface_;
+    SDL_Renderer* renderer_;
+};
+
+bool Near(SDL_Color c, int r, int g, int b) { return std::abs(c.r - r) < 12 && std::abs(c.g - g) < 12 && std::abs(c.b - b) < 12; }
+
+}  // namespace
+
+TEST(SceneRenderer, BackgroundSpriteAndOverlayTextLandWhereTheyShould) {
+    World world;
+    Screen::width = 200;
+    Screen::height = 100;
+    auto* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 5;  // 10 units tall, 20 wide
+    camera->backgroundColor = Color(0, 0, 1, 1);
+    cameraObject->transform()->SetPosition({0, 0, -10});
+
+    auto* box = GameObject::Create("box")->AddComponent<SpriteRenderer>();
+    box->sprite = MakeShapeSprite(SpriteShape::Box({4, 4}, Color::white), 10, "box");
+    box->color = Color::red;
+    box->transform()->SetPosition({-5, 0, 0});  // a quarter of the width from the left
+
+    auto* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<RectTransform>();
+    canvasObject->AddComponent<Canvas>();
+    auto* label = GameObject::Create("Label");
+    label->AddComponent<RectTransform>();
+    label->transform()->SetParent(canvasObject->transform(), false);
+    auto* panel = label->AddComponent<Image>();
+    panel->color = Color::green;
+    auto* rt = static_cast<RectTransform*>(label->transform());
+    rt->SetAnchorMin({1, 1});
+    rt->SetAnchorMax({1, 1});
+    rt->SetPivot({1, 1});
+    rt->SetSizeDelta({40, 20});
+    rt->SetAnchoredPosition({0, 0});
+    world.Run(2, 0.02f);
+
+    Offscreen target(200, 100);
+    host::SceneRenderer drawer(target.renderer());
+    drawer.Draw();
+    EXPECT_TRUE(Near(target.At(150, 80), 0, 0, 255)) << "background";
+    EXPECT_TRUE(Near(target.At(50, 50), 255, 0, 0)) << "the sprite at its world place";
+    EXPECT_TRUE(Near(target.At(190, 5), 0, 255, 0)) << "the overlay panel in the top right corner";
+    EXPECT_TRUE(Near(target.At(150, 40), 0, 0, 255)) << "nothing drawn outside them";
+}
+
+TEST(SceneRenderer, TextIsDrawnInItsColour) {
+    World world;
+    Screen::width = 200;
+    Screen::height = 100;
+    auto* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    cameraObject->AddComponent<Camera>()->backgroundColor = Color::black;
+    auto* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<RectTransform>();
+    canvasObject->AddComponent<Canvas>();
+    auto* label = GameObject::Create("Label");
+    label->AddComponent<RectTransform>();
+    label->transform()->SetParent(canvasObject->transform(), false);
+    auto* text = label->AddComponent<Text>();
+    text->text = "WWWW";
+    text->fontSize = 40;
+    text->color = Color::white;
+    text->alignment = TextAnchor::MiddleCenter;
+    static_cast<RectTransform*>(label->transform())->SetSizeDelta({200, 100});
+    world.Run(2, 0.02f);
+
+    Offscreen target(200, 100);
+    host::SceneRenderer drawer(target.renderer());
+    drawer.Draw();
+    int bright = 0;
+    for (int y = 30; y < 70; ++y)
+        for (int x = 40; x < 160; ++x) bright += target.At(x, y).r > 200;
+    EXPECT_GT(bright, 200) << "the glyphs are drawn";
+    EXPECT_TRUE(Near(target.At(5, 5), 0, 0, 0));
+}
