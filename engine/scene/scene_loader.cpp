@@ -4,6 +4,8 @@
 #include "engine/core/world.hpp"
 #include "engine/scene/scene_reader.hpp"
 
+#include "engine/core/event_trace.hpp"
+
 namespace engine {
 namespace {
 
@@ -52,6 +54,7 @@ void Replace(int index, const nlohmann::json& document) {
     world.SetActiveScene(world.NewSceneId());
     state.loadedLevel = index;
     state.loadedLevelName = state.manifest.buildList[index].name;
+    EventTrace::Record("scene", state.loadedLevelName, "");
     SceneReader(DataFolder::Current(), state.manifest.buildList[index].file).Build(document);
     world.SendLevelWasLoaded(index);
 }

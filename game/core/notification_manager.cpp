@@ -1,5 +1,7 @@
 #include "game/core/notification_manager.hpp"
 
+#include "engine/core/event_trace.hpp"
+
 #include <algorithm>
 
 #include "engine/core/registry.hpp"
@@ -33,6 +35,7 @@ engine::Coroutine NotificationManager::Remove(std::string name, NotificationActi
 }
 
 void NotificationManager::Broadcast(std::string_view name, engine::Component* sender) {
+    if (engine::EventTrace::enabled()) engine::EventTrace::Record("notification", name, sender ? sender->ToString() : "");
     Purge();
     struct Depth {
         int& count;

@@ -1,0 +1,28 @@
+#pragma once
+// The application's lifecycle as the phone shell handles it: losing focus (or being minimised) sends the
+// pause and focus messages and, with a background behaviour of 0 or 1, pauses the engine; every pause and
+// resume of the engine saves the preferences, and so does quitting.
+namespace engine {
+class World;
+}
+
+namespace engine::host {
+
+class Lifecycle {
+public:
+    explicit Lifecycle(World& world) : world_(world) {}
+
+    void FocusLost();
+    void FocusGained();
+    void Quit();
+    // While set, the shell runs no player-loop iteration.
+    bool enginePaused() const { return enginePaused_; }
+
+private:
+    void SetEnginePaused(bool paused);
+    World& world_;
+    bool focused_ = true;
+    bool enginePaused_ = false;
+};
+
+}  // namespace engine::host
