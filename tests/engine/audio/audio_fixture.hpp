@@ -30,6 +30,10 @@ inline std::shared_ptr<engine::AudioClip> RampClip(long samples, int frequency =
     return engine::AudioClip::Create("ramp", 1, frequency, std::move(data));
 }
 
+// Left and right of a mixed frame, counted from the first frame the output kept.
+inline float Left(const engine::NullAudioOutput& output, long frame) { return output.kept.at(size_t(frame) * 2); }
+inline float Right(const engine::NullAudioOutput& output, long frame) { return output.kept.at(size_t(frame) * 2 + 1); }
+
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,9 +57,8 @@ protected:
         return source;
     }
 
-    // Left and right of a mixed frame, counted from the first frame the output took.
-    float Left(long frame) const { return output->kept.at(size_t(frame) * 2); }
-    float Right(long frame) const { return output->kept.at(size_t(frame) * 2 + 1); }
+    float Left(long frame) const { return engine_test::Left(*output, frame); }
+    float Right(long frame) const { return engine_test::Right(*output, frame); }
 
     engine::World world;
     std::shared_ptr<engine::NullAudioOutput> output = std::make_shared<engine::NullAudioOutput>();
