@@ -2,6 +2,7 @@
 
 #include "engine/scene/instantiate.hpp"
 #include "engine/scene/prefab.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "tests/engine/core/temp_folder.hpp"
 #include "tests/engine/scene/scene_test_types.hpp"
 
@@ -118,6 +119,25 @@ TEST_F(InstantiateTest, CopyKeepsActiveFlagsTagsLayersAndSwitchedOffComponents) 
     EXPECT_EQ(TraceOf("Child.Awake").size(), 0u) << "an inactive copy does not wake";
     ASSERT_EQ(copy->GetComponents<SceneTestMover>().size(), 1u) << "the needy copy does not bring a second mover";
     EXPECT_FALSE(copy->GetComponent<SceneTestMover>()->enabled());
+}
+
+TEST_F(InstantiateTest, SpecialisedTransformIsCopiedWithItsFields) {
+    auto* panel = GameObject::Create("Panel")->AddComponent<RectTransform>();
+    panel->SetAnchorMin(Vector2(0, 0));
+    panel->SetAnchorMax(Vector2(1, 0.5f));
+    panel->SetSizeDelta(Vector2(-20, 40));
+    auto* button = GameObject::Create("Button")->AddComponent<RectTransform>();
+    button->SetParent(panel, false);
+    button->SetAnchoredPosition(Vector2(5, 6));
+    GameObject* copy = Instantiate(panel->gameObject());
+    auto* copiedPanel = dynamic_cast<RectTransform*>(copy->transform());
+    ASSERT_NE(copiedPanel, nullptr);
+    EXPECT_EQ(copy->components().size(), 1u) << "it takes the place of the plain transform";
+    EXPECT_EQ(copiedPanel->anchorMax(), Vector2(1, 0.5f));
+    EXPECT_EQ(copiedPanel->sizeDelta(), Vector2(-20, 40));
+    auto* copiedButton = dynamic_cast<RectTransform*>(copiedPanel->GetChild(0));
+    ASSERT_NE(copiedButton, nullptr);
+    EXPECT_EQ(copiedButton->anchoredPosition(), Vector2(5, 6));
 }
 
 TEST_F(InstantiateTest, NullOriginalIsAnErrorAndGivesNull) {
