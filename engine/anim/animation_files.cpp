@@ -144,6 +144,7 @@ public:
         auto c = std::make_shared<AnimatorController>();
         controller_ = c.get();
         c->name = std::filesystem::path(file_).stem().string();
+        c->path = file_;
         for (const JsonField& field : root.Items("parameters", false)) {
             AnimatorControllerParameter p = ReadParameter(field);
             if (c->FindParameter(p.name) >= 0) field["name"].Fail("a second parameter named \"" + p.name + "\"");
@@ -274,6 +275,14 @@ std::shared_ptr<AnimationClip> LoadAnimationClip(const DataFolder& data, const s
 
 std::shared_ptr<AnimatorController> LoadAnimatorController(const DataFolder& data, const std::string& relative) {
     return ControllerReader(data, relative).Read();
+}
+
+std::shared_ptr<AnimatorController> SharedAnimatorController(const std::string& relative) {
+    static std::map<std::filesystem::path, std::shared_ptr<AnimatorController>> loaded;
+    const DataFolder& folder = DataFolder::Current();
+    auto& controller = loaded[folder.Resolve(relative)];
+    if (!controller) controller = LoadAnimatorController(folder, relative);
+    return controller;
 }
 
 }  // namespace engine

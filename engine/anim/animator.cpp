@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/anim/animation_files.hpp"
 #include "engine/anim/property_setter.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/core/game_object.hpp"
@@ -46,6 +47,15 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
                           : p.type == Type::Int ? double(p.defaultInt)
                                                 : double(p.type == Type::Bool && p.defaultBool));
     if (!controller_->states.empty()) Enter(controller_->defaultState, 0);
+}
+
+void Animator::Fields(FieldVisitor& f) {
+    f("speed", speed);
+    // Last, so a controller file that cannot be read leaves every other field loaded.
+    std::string path = controller_ ? controller_->path : "";
+    f("controller", path);
+    if (path != (controller_ ? controller_->path : ""))
+        SetController(path.empty() ? nullptr : SharedAnimatorController(path));
 }
 
 const std::vector<AnimatorControllerParameter>& Animator::parameters() const {

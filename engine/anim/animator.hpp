@@ -62,7 +62,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Fields(FieldVisitor& f) { f("speed", speed); }
+    // The controller is its data path in the current data folder, read when the path changes.
+    void Fields(FieldVisitor& f);
 
 private:
     struct Motion {
