@@ -1,5 +1,7 @@
 #pragma once
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/core/mathf.hpp"
 #include "engine/core/vector2.hpp"
@@ -26,6 +28,12 @@ struct Vector3 {
         return length > 1e-5f ? Vector3(x / length, y / length, z / length) : Vector3();
     }
     void Normalize() { *this = normalized(); }
+    // "(1.0, -2.5, 0.0)": one decimal per component, as log lines show vectors.
+    std::string ToString() const {
+        char text[96];
+        std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", x, y, z);
+        return text;
+    }
 
     static float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     static Vector3 Cross(Vector3 a, Vector3 b) {

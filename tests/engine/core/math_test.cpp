@@ -224,6 +224,11 @@ TEST(VectorTest, ConversionsDropOrZeroTheMissingComponents) {
     EXPECT_TRUE(twoFromFour == Vector2(5, 6));
 }
 
+TEST(VectorTest, TextShowsOneDecimalPerComponent) {
+    EXPECT_EQ(Vector3(1, -2.46f, 0).ToString(), "(1.0, -2.5, 0.0)");
+    EXPECT_EQ(Vector3(12345.67f, 0.04f, 0.26f).ToString(), "(12345.7, 0.0, 0.3)");
+}
+
 // ---- Quaternion ----
 
 TEST(QuaternionTest, EulerRoundTripsAndStaysInRange) {
