@@ -139,7 +139,7 @@ TEST_F(GameManagerTest, SecondHubOfALoadedSceneRemovesItself) {
     GameManager::GetNotificationManager()->Broadcast(NotificationsKeyProvider::GamePaused, first->transform());
     EXPECT_TRUE(Heard().empty());
     auto& paused = GameManager::GetNotificationManager()->listeners.find(NotificationsKeyProvider::GamePaused)->second;
-    EXPECT_EQ(paused.size(), 1u) << "only the first hub's GameManager";
+    EXPECT_EQ(paused.size(), 2u) << "only the first hub's GameManager and ReplayManager";
 }
 
 TEST_F(GameManagerTest, MissingManagerAnswersNullAndIsLookedUpAgain) {
