@@ -16,7 +16,10 @@
 #include "engine/core/world.hpp"
 #include "engine/host/frame_pacing.hpp"
 #include "engine/host/lifecycle.hpp"
+#include "engine/host/recording_capture.hpp"
 #include "engine/host/scene_renderer.hpp"
+#include "engine/host/sdl_audio_output.hpp"
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/host/sdl_input.hpp"
 #include "engine/host/timed_input.hpp"
 #include "engine/input/input.hpp"
@@ -142,8 +145,15 @@ int RunHost(const Options& options, const std::filesystem::path& executableDir, 
         Screen::height = kDefaultHeight;
     }
 
+    if (!options.headless) {
+        auto output = std::make_shared<SdlAudioOutput>();
+        if (output->Open(AudioMixer::Current())) AudioMixer::Current().SetOutput(output);
+    }
+
     std::unique_ptr<SceneRenderer> drawer;
     if (sdl.renderer) drawer = std::make_unique<SceneRenderer>(sdl.renderer);
+    std::unique_ptr<RecordingCapture> recording;
+    if (sdl.window) recording = std::make_unique<RecordingCapture>(sdl.renderer);
 
     InputBackend* backend = timed ? static_cast<InputBackend*>(timed.get()) : options.headless ? nullptr : &sdlInput;
     if (backend) InstallInput(world, *backend);
@@ -202,7 +212,16 @@ int RunHost(const Options& options, const std::filesystem::path& executableDir, 
         world.Step(options.fixedDt > 0 ? options.fixedDt : (frame == 0 ? 0.0f : realDelta));
         if (sdl.window) {
             drawer->Draw();
+            recording->Capture(frame);
             if (frame > 0) SDL_RenderPresent(sdl.renderer);  // the first frame is rendered without presenting
+            if (recording->HasPending()) {
+                // The playback overlay pauses the engine while it shows, as the app going to the background does.
+                PlayerPrefs::Save();
+                running = recording->ShowPending();
+                PlayerPrefs::Save();
+                last = SDL_GetPerformanceCounter();
+                nextFrame = last;
+            }
         }
         if (sdl.window && options.fixedDt <= 0) {
             // Sleep until the next frame is due: every N display refreshes, without busy-waiting.

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/core/application.hpp"
+#include "engine/host/recording_capture.hpp"
 #include "engine/host/scene_renderer.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
@@ -116,4 +117,15 @@ TEST(SceneRenderer, TextIsDrawnInItsColour) {
         for (int x = 40; x < 160; ++x) bright += target.At(x, y).r > 200;
     EXPECT_GT(bright, 200) << "the glyphs are drawn";
     EXPECT_TRUE(Near(target.At(5, 5), 0, 0, 0));
+}
+
+TEST(RecordingCapture, FramesAreScaledDownKeepingTheirProportions) {
+    std::vector<uint32_t> pixels(8 * 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) pixels[size_t(y * 8 + x)] = uint32_t(y * 100 + x);
+    RecordedFrame small = host::Downscale(pixels.data(), 8, 4, 4);
+    EXPECT_EQ(small.width, 4);
+    EXPECT_EQ(small.height, 2);
+    EXPECT_EQ(small.pixels, (std::vector<uint32_t>{0, 2, 4, 6, 200, 202, 204, 206}));
+    EXPECT_EQ(host::Downscale(pixels.data(), 8, 4, 100).width, 8) << "never scaled up";
 }

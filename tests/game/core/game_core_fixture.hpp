@@ -7,6 +7,8 @@
 
 #include "engine/core/debug.hpp"
 #include "engine/core/world.hpp"
+#include "engine/input/input.hpp"
+#include "game/core/input_manager.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "game/core/game_manager.hpp"
 #include "tests/engine/core/temp_folder.hpp"
@@ -15,7 +17,13 @@
 namespace game_test {
 
 // Made in one batch, as a scene load makes it: every manager exists before any of them wakes.
+// The scroll axis the input manager reads, as the game's manifest declares it.
+inline void DeclareScrollAxis() {
+    engine::Input::SetAxes({{std::string(game::InputManager::ScrollAxisName), engine::AxisSource::ScrollWheel, 1}});
+}
+
 inline engine::GameObject* MakeHub(engine::World& world, const std::string& name = "Hub") {
+    DeclareScrollAxis();
     world.BeginBatch();
     auto* hub = engine::GameObject::Create(name);
     hub->AddComponent<game::GameManager>();
@@ -29,6 +37,7 @@ protected:
     void SetUp() override {
         engine::Debug::SetStderrEnabled(false);
         engine::PlayerPrefs::UseFile(prefsFile_);
+        DeclareScrollAxis();
         game::GameManager::paused = false;
         Heard().clear();
     }
