@@ -11,6 +11,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/kits/crash_reporting.hpp"
+#include "engine/scene/scene_loader.hpp"
 #include "game/core/bundle_version_bindings.hpp"
 #include "game/core/notifications_key_provider.hpp"
 
@@ -83,6 +84,24 @@ void GameManager::SetPaused(bool value) {
     paused = value;
     if (NotificationManager* hub = GetNotificationManager())
         hub->Broadcast(value ? NotificationsKeyProvider::GamePaused : NotificationsKeyProvider::GameUnpaused, this);
+}
+
+void GameManager::Restart() {
+    SceneManager* scenes = GetSceneManager();
+    if (!scenes) {
+        engine::Debug::LogError("The hub object has no SceneManager: the level cannot restart");
+        return;
+    }
+    // A death and the restart button in one frame: the second restart would announce a reload the scene
+    // manager refuses.
+    if (scenes->loadPending()) {
+        engine::Debug::LogWarning("Restart ignored: a scene load is already on its way");
+        return;
+    }
+    if (AudioManager* audio = GetAudioManager()) audio->DestroyPools();
+    scenes->LoadLevel(engine::SceneLoader::loadedLevelName(), false);
+    if (NotificationManager* hub = GetNotificationManager())
+        hub->Broadcast(NotificationsKeyProvider::LevelRestarted, this);
 }
 
 void GameManager::OnApplicationPause(bool) { CheckBackgroundPause(); }

@@ -61,6 +61,9 @@ public:
     // True: pauses (broadcasting GamePaused) unless already paused. False: unpauses and always broadcasts
     // GameUnpaused.
     void SetPaused(bool value);
+    // Reloads the level being played, without the loading scene, keeping its death count; the sound pools go
+    // first. Refused (logged) while a scene load is already on its way.
+    void Restart();
 
     void Awake() override;
     void Update() override;

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_clip.hpp"
+#include "game/core/notifications_key_provider.hpp"
+#include "tests/game/core/level_visit_fixture.hpp"
+
+using engine::GameObject;
+using engine::Ref;
+using game::GameManager;
+using Keys = game::NotificationsKeyProvider;
+
+namespace {
+
+class LevelRestartTest : public game_test::LevelVisitFixture {
+protected:
+    void SetUp() override {
+        LevelVisitFixture::SetUp();
+        restarted = game_test::MakeProbe("restarted");
+        engine::Object::DontDestroyOnLoad(restarted->gameObject());
+        GameManager::GetNotificationManager()->AddListener(Keys::LevelRestarted, restarted->Listener());
+    }
+    // Steps until the reload is done, noting every scene that was loaded on the way.
+    std::vector<std::string> RunThroughReload() {
+        std::vector<std::string> seen;
+        for (int i = 0; i < 10 && scenes->loadPending(); ++i) {
+            world.Step(0.02f);
+            if (seen.empty() || seen.back() != engine::SceneLoader::loadedLevelName())
+                seen.push_back(engine::SceneLoader::loadedLevelName());
+        }
+        world.Step(0.02f);
+        return seen;
+    }
+
+    game_test::Probe* restarted = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LevelRestartTest, TheSameSceneReloadsWithoutTheLoadingSceneKeepingTheDeaths) {
+    Enter("Level1", true);
+    scenes->deaths = 2;
+    scenes->collected = 2;
+    Ref<GameObject> oldMarker = GameObject::Find("level1 marker");
+    ASSERT_TRUE(oldMarker);
+    bool oldSceneStillThere = false;
+    restarted->onCall = [&](game_test::Probe&) { oldSceneStillThere = bool(oldMarker); };
+
+    GameManager::Instance()->Restart();
+    EXPECT_EQ(restarted->calls, 1) << "announced in the call";
+    EXPECT_EQ(restarted->lastSender, GameManager::Instance());
+    EXPECT_TRUE(oldSceneStillThere);
+    EXPECT_EQ(scenes->collected, 0);
+
+    EXPECT_EQ(RunThroughReload(), (std::vector<std::string>{"Level1"}));
+    EXPECT_FALSE(oldMarker);
+    EXPECT_NE(GameObject::Find("level1 marker"), nullptr);
+    EXPECT_EQ(scenes->deaths, 2);
+    EXPECT_EQ(scenes->collected, 0);
+    EXPECT_TRUE(scenes->IsSameLevelAsLast());
+    EXPECT_EQ(restarted->calls, 1);
+}
+
+TEST_F(LevelRestartTest, TheSoundPoolsGoTheMusicStays) {
+    Enter("Level1");
+    game::AudioManager* audio = GameManager::GetAudioManager();
+    auto clip = engine::AudioClip::Create("hum", 1, 44100, std::vector<float>(4410, 0.25f));
+    audio->PlayLoop(clip, 1);
+    audio->PlayMusic(clip);
+    Ref<GameObject> loopPool = audio->loopPool->gameObject();
+    ASSERT_TRUE(loopPool);
+
+    GameManager::Instance()->Restart();
+    EXPECT_FALSE(audio->loopPool);
+    RunThroughReload();
+    EXPECT_FALSE(loopPool);
+    EXPECT_TRUE(audio->musicSource);
+}
+
+TEST_F(LevelRestartTest, ASecondRestartWhileTheReloadIsOnItsWayIsRefused) {
+    Enter("Level2");
+    GameManager::Instance()->Restart();
+    GameManager::Instance()->Restart();
+    EXPECT_EQ(restarted->calls, 1);
+    EXPECT_TRUE(log_.Contains(engine::LogType::Warning, "Restart ignored"));
+    RunThroughReload();
+    EXPECT_EQ(engine::SceneLoader::loadedLevelName(), "Level2");
+}
