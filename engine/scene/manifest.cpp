@@ -6,6 +6,7 @@
 #include "engine/core/debug.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/physics2d.hpp"
+#include "engine/render/sorting_layer.hpp"
 #include "engine/scene/json_field_reader.hpp"
 #include "engine/scene/json_values.hpp"
 
@@ -104,6 +105,19 @@ PlayerSettings ReadSettings(const json& root) {
             if (!settings.layers[index.get<int>()].empty()) Fail(field, "layer " + index.dump() + " is named twice");
             settings.layers[index.get<int>()] = name;
         }
+    if (const json* sorting = Member(*s, "sortingLayers", at + "sortingLayers", &json::is_array, "an array of names")) {
+        settings.sortingLayers.clear();
+        for (size_t i = 0; i < sorting->size(); ++i) {
+            std::string field = at + "sortingLayers[" + std::to_string(i) + "]";
+            std::string name = Text((*sorting)[i], field);
+            if (std::count(settings.sortingLayers.begin(), settings.sortingLayers.end(), name))
+                Fail(field, "\"" + name + "\" is listed twice");
+            settings.sortingLayers.push_back(std::move(name));
+        }
+        // Renderers are on "Default" until told otherwise, so it is always a layer.
+        if (!std::count(settings.sortingLayers.begin(), settings.sortingLayers.end(), "Default"))
+            settings.sortingLayers.insert(settings.sortingLayers.begin(), "Default");
+    }
     if (const json* pairs = Member(*s, "ignoredLayerCollisions", at + "ignoredLayerCollisions", &json::is_array,
                                    "an array of layer name pairs"))
         for (size_t i = 0; i < pairs->size(); ++i) {
@@ -148,6 +162,7 @@ void Manifest::Apply(World& world) const {
     for (int i = kFirstUserLayer; i < 32; ++i)
         if (!settings.layers[i].empty()) world.layers[i] = settings.layers[i];
     world.Subsystem<Physics2D>().settings = settings.physics;
+    SortingLayer::names = settings.sortingLayers;
     Input::SetAxes(settings.axes);
     Application::targetFrameRate = settings.targetFrameRate;
     Application::runInBackground = settings.runInBackground;

@@ -6,6 +6,7 @@
 //      "targetFrameRate": 60, "runInBackground": 0,
 //      "tags": ["Hero"],                      added to the built-in tags
 //      "layers": {"Hero": 8, "Wall": 9},      user layers, 8 to 31
+//      "sortingLayers": ["Background", "Default", "Foreground"],   drawing order; "Default" goes first if left out
 //      "ignoredLayerCollisions": [["Hero", "Decor"], ["Hero", 4]],   user layer names or layer numbers
 //      "gravity": [0, -9.81],
 //      "axes": [{"name": "Mouse ScrollWheel", "source": "ScrollWheel", "sensitivity": 0.1}]}}
@@ -27,6 +28,7 @@ struct PlayerSettings {
     int runInBackground = 0;      // background behaviour; the shell pauses the engine in the background at 0 or 1
     std::vector<std::string> tags;                                   // added to the built-in tags
     std::vector<std::string> layers = std::vector<std::string>(32);  // user layers 8..31, "" when unnamed
+    std::vector<std::string> sortingLayers = {"Default"};            // in drawing order
     Physics2DSettings physics;    // gravity and the layer collision matrix
     std::vector<InputAxis> axes;
 };
@@ -49,7 +51,7 @@ struct Manifest {
     // Throws DataError, naming the field, when the manifest is missing or malformed.
     static Manifest Read(const DataFolder& folder);
     // Adds the tags and layers to the world, hands the physics settings to its Physics2D and the axes to Input,
-    // and sets Application::targetFrameRate and runInBackground.
+    // and sets SortingLayer::names, Application::targetFrameRate and runInBackground.
     void Apply(World& world) const;
 };
 
