@@ -74,6 +74,7 @@ public:
     void Visit(const char* name, Color& v) override { Channel(name, {&v.r, &v.g, &v.b, &v.a}); }
     void VisitEnum(const char*, int&, std::span<const EnumName>) override {}
     void VisitRef(const char*, RefSlot) override {}
+    void VisitAsset(const char*, AssetSlot) override {}
     void VisitArray(const char*, ArraySlot) override {}
     void VisitStruct(const char*, StructSlot) override {}
 

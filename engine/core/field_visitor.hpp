@@ -1,6 +1,7 @@
 #pragma once
 // One walk over a component's serialised fields serves loading, saving and cloning.
 // A type lists its fields once: void Fields(FieldVisitor& f) { f("speed", speed); f("target", target); }
+#include <memory>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -38,6 +39,15 @@ struct RefSlot {
     void* field;
 };
 
+// An asset field, a std::shared_ptr to a sprite, a material, a sound...: files name the asset by the data path it
+// was loaded from. The visitor reads or replaces the pointer without knowing its C++ type.
+struct AssetSlot {
+    std::type_index type;  // the wanted type
+    std::shared_ptr<Object> (*get)(void* field);
+    bool (*set)(void* field, std::shared_ptr<Object> value);  // false when the value is not of the wanted type
+    void* field;
+};
+
 // An array field: resized and walked element by element.
 struct ArraySlot {
     size_t (*size)(void* field);
@@ -67,6 +77,7 @@ public:
     virtual void Visit(const char* name, Color& v) = 0;
     virtual void VisitEnum(const char* name, int& value, std::span<const EnumName> names) = 0;
     virtual void VisitRef(const char* name, RefSlot slot) = 0;
+    virtual void VisitAsset(const char* name, AssetSlot slot) = 0;
     virtual void VisitArray(const char* name, ArraySlot slot) = 0;
     virtual void VisitStruct(const char* name, StructSlot slot) = 0;
 
@@ -97,6 +108,24 @@ private:
                      },
                      &ref};
         VisitRef(name, slot);
+    }
+
+    template <class T>
+        requires std::is_base_of_v<Object, T>
+    void Dispatch(const char* name, std::shared_ptr<T>& asset) {
+        using Plain = std::remove_const_t<T>;
+        AssetSlot slot{std::type_index(typeid(Plain)),
+                       [](void* f) -> std::shared_ptr<Object> {
+                           return std::const_pointer_cast<Plain>(*static_cast<std::shared_ptr<T>*>(f));
+                       },
+                       [](void* f, std::shared_ptr<Object> o) {
+                           auto typed = std::dynamic_pointer_cast<Plain>(o);
+                           if (o && !typed) return false;
+                           *static_cast<std::shared_ptr<T>*>(f) = std::move(typed);
+                           return true;
+                       },
+                       &asset};
+        VisitAsset(name, slot);
     }
 
     template <class T>

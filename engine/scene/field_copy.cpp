@@ -7,8 +7,9 @@
 namespace engine {
 namespace {
 
-// One recorded step of a walk: a value, a referenced object, or an array's length.
-using FieldValue = std::variant<bool, int, float, std::string, Vector2, Vector3, Vector4, Quaternion, Color, Object*, size_t>;
+// One recorded step of a walk: a value, a referenced object, an asset, or an array's length.
+using FieldValue = std::variant<bool, int, float, std::string, Vector2, Vector3, Vector4, Quaternion, Color, Object*,
+                                std::shared_ptr<Object>, size_t>;
 
 class FieldRecorder final : public FieldVisitor {
 public:
@@ -25,6 +26,7 @@ public:
     void Visit(const char*, Color& v) override { values.emplace_back(v); }
     void VisitEnum(const char*, int& value, std::span<const EnumName>) override { values.emplace_back(value); }
     void VisitRef(const char*, RefSlot slot) override { values.emplace_back(slot.get(slot.field)); }
+    void VisitAsset(const char*, AssetSlot slot) override { values.emplace_back(slot.get(slot.field)); }
     void VisitArray(const char* name, ArraySlot slot) override {
         size_t n = slot.size(slot.field);
         values.emplace_back(n);
@@ -53,6 +55,8 @@ public:
         auto it = remap_.find(target);
         slot.set(slot.field, it == remap_.end() ? target : it->second);
     }
+    // The copy shares the original's asset.
+    void VisitAsset(const char* name, AssetSlot slot) override { slot.set(slot.field, Next<std::shared_ptr<Object>>(name)); }
     void VisitArray(const char* name, ArraySlot slot) override {
         size_t n = Next<size_t>(name);
         slot.resize(slot.field, n);

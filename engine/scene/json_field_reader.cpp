@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/scene/asset_registry.hpp"
 #include "engine/scene/json_values.hpp"
 
 namespace engine {
@@ -36,8 +37,9 @@ std::string NameList(std::span<const EnumName> names) {
 
 }  // namespace
 
-JsonFieldReader::JsonFieldReader(const nlohmann::json& fields, Report error, Report warning, std::set<std::string> reserved)
-    : error_(std::move(error)), warning_(std::move(warning)) {
+JsonFieldReader::JsonFieldReader(const nlohmann::json& fields, Report error, Report warning, std::set<std::string> reserved,
+                                 const DataFolder& folder)
+    : error_(std::move(error)), warning_(std::move(warning)), folder_(folder) {
     levels_.push_back({&fields, "", std::move(reserved)});
 }
 
@@ -105,6 +107,25 @@ void JsonFieldReader::VisitRef(const char* name, RefSlot slot) {
         return;
     }
     refs_.push_back({slot, *j, path});
+}
+
+void JsonFieldReader::VisitAsset(const char* name, AssetSlot slot) {
+    std::string path;
+    const nlohmann::json* j = Find(name, path);
+    if (!j) return;
+    if (j->is_null() || *j == "") {
+        slot.set(slot.field, nullptr);
+        return;
+    }
+    AssetRegistry& assets = AssetRegistry::Instance();
+    const std::string* type = assets.NameOf(slot.type);
+    if (!type) return error_(path, "assets of this field's type cannot be named in files");
+    if (!j->is_string()) return error_(path, "expected the data path of a " + *type + " file, or null, found " + Shown(*j));
+    try {
+        slot.set(slot.field, assets.Load(slot.type, folder_, j->get<std::string>()));
+    } catch (const DataError& e) {
+        error_(path, *type + " not loaded: " + e.what());
+    }
 }
 
 void JsonFieldReader::VisitArray(const char* name, ArraySlot slot) {

@@ -2,7 +2,8 @@
 // Sets a component's fields from the JSON object that holds them in a scene or prefab file. A field missing from
 // the file keeps its default; a value of the wrong type is reported and the field keeps its default; members
 // that name no field are reported as warnings. References are collected, not set: they can only be resolved
-// once every object of the file exists.
+// once every object of the file exists. Assets are loaded at once, from the data folder given: an asset field holds
+// the data path of the asset's file ("sprites/hero.png"), or null (or "") for none.
 #include <functional>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/field_visitor.hpp"
+#include "engine/scene/data_folder.hpp"
 
 namespace engine {
 
@@ -25,8 +27,9 @@ public:
     // Receives the path of the field ("speeds[2]", "settings.delay") and what is wrong with it.
     using Report = std::function<void(const std::string& field, const std::string& problem)>;
 
-    // `reserved` are members of `fields` that are not fields (the component's "type").
-    JsonFieldReader(const nlohmann::json& fields, Report error, Report warning, std::set<std::string> reserved = {});
+    // `reserved` are members of `fields` that are not fields (the component's "type"); assets are read from `folder`.
+    JsonFieldReader(const nlohmann::json& fields, Report error, Report warning, std::set<std::string> reserved = {},
+                    const DataFolder& folder = DataFolder::Current());
 
     // Warns about the members no field claimed; call after the walk.
     void ReportUnknownMembers();
@@ -43,6 +46,7 @@ public:
     void Visit(const char* name, Color& v) override;
     void VisitEnum(const char* name, int& value, std::span<const EnumName> names) override;
     void VisitRef(const char* name, RefSlot slot) override;
+    void VisitAsset(const char* name, AssetSlot slot) override;
     void VisitArray(const char* name, ArraySlot slot) override;
     void VisitStruct(const char* name, StructSlot slot) override;
 
@@ -62,6 +66,7 @@ private:
 
     Report error_;
     Report warning_;
+    const DataFolder& folder_;
     std::vector<Level> levels_;
     // Set while an array element is visited: the element stands in for the field lookup.
     const nlohmann::json* element_ = nullptr;

@@ -1,10 +1,13 @@
 #include "engine/scene/json_field_writer.hpp"
 
+#include "engine/core/debug.hpp"
+#include "engine/scene/asset_registry.hpp"
 #include "engine/scene/json_values.hpp"
 
 namespace engine {
 
-JsonFieldWriter::JsonFieldWriter(nlohmann::json& out, RefWriter refs) : refs_(std::move(refs)) {
+JsonFieldWriter::JsonFieldWriter(nlohmann::json& out, RefWriter refs, std::string owner)
+    : refs_(std::move(refs)), owner_(std::move(owner)) {
     frames_.push_back({&out, ""});
 }
 
@@ -37,6 +40,15 @@ void JsonFieldWriter::VisitEnum(const char* name, int& value, std::span<const En
 void JsonFieldWriter::VisitRef(const char* name, RefSlot slot) {
     Object* target = slot.get(slot.field);
     Put(name, target ? refs_(target, FieldPath(name)) : nlohmann::json(nullptr));
+}
+
+void JsonFieldWriter::VisitAsset(const char* name, AssetSlot slot) {
+    std::shared_ptr<Object> asset = slot.get(slot.field);
+    if (!asset) return Put(name, nullptr);
+    if (const std::string* path = AssetRegistry::Instance().PathOf(asset.get())) return Put(name, *path);
+    Debug::LogWarning((owner_.empty() ? "" : owner_ + ".") + FieldPath(name) + " holds " + asset->ToString() +
+                      ", which was not loaded from a data file; saved as null");
+    Put(name, nullptr);
 }
 
 void JsonFieldWriter::VisitArray(const char* name, ArraySlot slot) {

@@ -1,5 +1,7 @@
 #pragma once
-// Writes a component's fields into a JSON object, in the form JsonFieldReader reads back.
+// Writes a component's fields into a JSON object, in the form JsonFieldReader reads back. An asset is written as
+// the data path the asset registry loaded it from; one made in code has no path and is written as null, with a
+// warning.
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,8 +17,8 @@ public:
     // How a referenced object is written ({"ref": id} and the like); `field` is the path, for messages.
     using RefWriter = std::function<nlohmann::json(Object* target, const std::string& field)>;
 
-    // `out` must be a JSON object; the fields are added to it.
-    JsonFieldWriter(nlohmann::json& out, RefWriter refs);
+    // `out` must be a JSON object; the fields are added to it. `owner` ("Hero (SpriteRenderer)") starts warnings.
+    JsonFieldWriter(nlohmann::json& out, RefWriter refs, std::string owner = "");
 
     void Visit(const char* name, bool& v) override { Put(name, v); }
     void Visit(const char* name, int& v) override { Put(name, v); }
@@ -29,6 +31,7 @@ public:
     void Visit(const char* name, Color& v) override;
     void VisitEnum(const char* name, int& value, std::span<const EnumName> names) override;
     void VisitRef(const char* name, RefSlot slot) override;
+    void VisitAsset(const char* name, AssetSlot slot) override;
     void VisitArray(const char* name, ArraySlot slot) override;
     void VisitStruct(const char* name, StructSlot slot) override;
 
@@ -44,6 +47,7 @@ private:
     };
     std::vector<Frame> frames_;
     RefWriter refs_;
+    std::string owner_;
 };
 
 }  // namespace engine

@@ -186,7 +186,7 @@ void SceneReader::MakeComponent(const Entry& entry, const nlohmann::json& data, 
             else
                 behaviour->SetEnabled(enabled->get<bool>());
         }
-        JsonFieldReader reader(data, error, warning, kComponentMembers);
+        JsonFieldReader reader(data, error, warning, kComponentMembers, folder_);
         if (info->fields) info->fields(*c, reader);
         reader.ReportUnknownMembers();
         for (auto& ref : reader.refs()) links_.push_back({std::move(ref), label});

@@ -5,6 +5,8 @@
 //    "components": [{"type": "Door", "enabled": true, "enterDelay": 3, "target": {"ref": 5}}]}
 // and a component's other members are its fields (see JsonFieldReader). A reference names an object of the same
 // file by id, {"ref": 5} or {"ref": 5, "component": "Rigidbody2D"}, or a prefab file, {"prefab": "prefabs/x.json"}.
+// An asset field (a sprite, material, font, texture, sound, animator controller) holds the data path of its file,
+// "sprite": "sprites/hero.png", or null; every field naming one file holds one asset (see AssetRegistry).
 //
 // Two phases inside one batch of the world: every object and component is made and its plain fields set, then
 // references are resolved; closing the batch wakes them all (Awake, OnEnable) in file order, so links are set

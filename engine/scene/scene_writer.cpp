@@ -56,9 +56,9 @@ private:
         nlohmann::json out = {{"type", type->name}};
         if (auto* behaviour = dynamic_cast<Behaviour*>(&c); behaviour && !behaviour->enabled()) out["enabled"] = false;
         if (type->fields) {
-            JsonFieldWriter writer(out, [&](Object* target, const std::string& field) {
-                return Reference(*target, c.ToString() + "." + field);
-            });
+            JsonFieldWriter writer(
+                out, [&](Object* target, const std::string& field) { return Reference(*target, c.ToString() + "." + field); },
+                c.ToString());
             type->fields(c, writer);
         }
         components.push_back(std::move(out));

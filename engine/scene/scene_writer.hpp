@@ -2,7 +2,8 @@
 // Writes live object trees as a scene file that SceneReader loads back: objects numbered from 1 in tree order,
 // transforms as local position, rotation (a quaternion) and scale, components with their serialised fields.
 // References to objects of the written trees become {"ref": id}, to prefabs {"prefab": path}; a reference to
-// anything else cannot be named in the file, so it is written as null with a warning.
+// anything else cannot be named in the file, so it is written as null with a warning. Assets are written as the
+// data paths they were loaded from; one made in code is written as null, with a warning too.
 #include <vector>
 
 #include <nlohmann/json.hpp>
