@@ -277,12 +277,4 @@ std::shared_ptr<AnimatorController> LoadAnimatorController(const DataFolder& dat
     return ControllerReader(data, relative).Read();
 }
 
-std::shared_ptr<AnimatorController> SharedAnimatorController(const std::string& relative) {
-    static std::map<std::filesystem::path, std::shared_ptr<AnimatorController>> loaded;
-    const DataFolder& folder = DataFolder::Current();
-    auto& controller = loaded[folder.Resolve(relative)];
-    if (!controller) controller = LoadAnimatorController(folder, relative);
-    return controller;
-}
-
 }  // namespace engine

@@ -45,8 +45,4 @@ std::shared_ptr<AnimationClip> LoadAnimationClip(const DataFolder& data, const s
 // plays nothing, while the rest of the controller works.
 std::shared_ptr<AnimatorController> LoadAnimatorController(const DataFolder& data, const std::string& relative);
 
-// The controller of a file of the current data folder, read on first use: every later call with that path
-// answers the same controller, so the animators of a scene and their copies share one. Main thread only.
-std::shared_ptr<AnimatorController> SharedAnimatorController(const std::string& relative);
-
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/anim/animation_files.hpp"
 #include "engine/anim/property_setter.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/core/game_object.hpp"
@@ -51,11 +50,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 
 void Animator::Fields(FieldVisitor& f) {
     f("speed", speed);
-    // Last, so a controller file that cannot be read leaves every other field loaded.
-    std::string path = controller_ ? controller_->path : "";
-    f("controller", path);
-    if (path != (controller_ ? controller_->path : ""))
-        SetController(path.empty() ? nullptr : SharedAnimatorController(path));
+    std::shared_ptr<const AnimatorController> controller = controller_;
+    f("controller", controller);
+    if (controller != controller_) SetController(std::move(controller));
 }
 
 const std::vector<AnimatorControllerParameter>& Animator::parameters() const {

@@ -62,7 +62,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    // The controller is its data path in the current data folder, read when the path changes.
+    // A controller read or copied into the field is set with SetController, so the animator starts playing it.
     void Fields(FieldVisitor& f);
 
 private:

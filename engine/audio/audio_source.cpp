@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/audio/audio_mixer.hpp"
-#include "engine/audio/wav_file.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/core/mathf.hpp"
 #include "engine/core/registry.hpp"
@@ -81,11 +80,9 @@ void AudioSource::Fields(FieldVisitor& f) {
     f("mute", mute);
     f("playOnAwake", playOnAwake);
     MixerGroupField(f, "outputAudioMixerGroup", outputAudioMixerGroup);
-    // Last, so a clip file that cannot be read leaves every other field loaded.
-    std::string before = clip_ ? clip_->path : "";
-    std::string path = before;
-    f("clip", path);
-    if (path != before) SetClip(path.empty() ? nullptr : SharedAudioClip(path));
+    std::shared_ptr<AudioClip> clip = clip_;
+    f("clip", clip);
+    SetClip(std::move(clip));
 }
 
 void AudioSource::Render(float* out, long frames) {

@@ -56,7 +56,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    // The clip is its data-folder path, the group its name.
+    // The group is its name.
     void Fields(FieldVisitor& f);
 
 private:

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 #include <fstream>
-#include <map>
 #include <vector>
+
+#include "engine/scene/asset_registry.hpp"
 
 namespace engine {
 namespace {
@@ -95,11 +96,7 @@ std::shared_ptr<AudioClip> LoadAudioClip(const DataFolder& folder, const std::st
 }
 
 std::shared_ptr<AudioClip> SharedAudioClip(const std::string& relative) {
-    static std::map<std::filesystem::path, std::shared_ptr<AudioClip>> loaded;
-    const DataFolder& folder = DataFolder::Current();
-    auto& clip = loaded[folder.Resolve(relative)];
-    if (!clip) clip = LoadAudioClip(folder, relative);
-    return clip;
+    return AssetRegistry::Instance().Load<AudioClip>(DataFolder::Current(), relative);
 }
 
 }  // namespace engine

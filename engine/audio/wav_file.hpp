@@ -16,8 +16,8 @@ std::shared_ptr<AudioClip> DecodeWav(const std::string& file, std::span<const un
 // Reads a WAV file of the data folder; the clip is named after the file (its stem) and keeps the path.
 std::shared_ptr<AudioClip> LoadAudioClip(const DataFolder& folder, const std::string& relative);
 
-// The clip of a WAV file of the current data folder, read on first use: every later
-// call with that path answers the same clip, so all sources naming one file hold one clip. Main thread only.
+// The clip of a WAV file of the current data folder, read on first use: every later call with that path, and
+// every scene field naming the file, answers the same clip (it is the asset registry's). Main thread only.
 std::shared_ptr<AudioClip> SharedAudioClip(const std::string& relative);
 
 }  // namespace engine

@@ -11,6 +11,7 @@ namespace engine {
 int Renderer::sortingLayerValue() const { return SortingLayer::GetLayerValueFromName(sortingLayerName); }
 
 void Renderer::Fields(FieldVisitor& f) {
+    f("material", material);
     f("sortingLayerName", sortingLayerName);
     f("sortingOrder", sortingOrder);
     f("shadowCastingMode", shadowCastingMode);

@@ -27,6 +27,7 @@ Bounds SpriteRenderer::bounds() const {
 
 void SpriteRenderer::Fields(FieldVisitor& f) {
     Renderer::Fields(f);
+    f("sprite", sprite);
     f("color", color);
     f("flipX", flipX);
     f("flipY", flipY);

@@ -8,6 +8,7 @@ AMBRIX_COMPONENT(TextMesh);
 
 void TextMesh::Fields(FieldVisitor& f) {
     f("text", text);
+    f("font", font);
     f("fontSize", fontSize);
     f("characterSize", characterSize);
     f("lineSpacing", lineSpacing);

@@ -8,6 +8,7 @@ AMBRIX_COMPONENT(Image);
 
 void Image::Fields(FieldVisitor& f) {
     Graphic::Fields(f);
+    f("sprite", sprite);
     f("imageType", type);  // "type" names the component in scene files
 }
 

@@ -74,6 +74,7 @@ std::vector<std::string> Text::Lines(const Measure& measure) const {
 void Text::Fields(FieldVisitor& f) {
     Graphic::Fields(f);
     f("text", text);
+    f("font", font);
     f("fontSize", fontSize);
     f("lineSpacing", lineSpacing);
     f("alignment", alignment);

@@ -207,7 +207,10 @@ TEST_F(AudioSourceLife, FieldsNameTheClipFileAndTheGroup) {
     auto* broken = GameObject::Create("broken")->AddComponent<AudioSource>();
     nlohmann::json badFields = {{"volume", 0.5}, {"clip", "missing.wav"}};
     JsonFieldReader bad(badFields, report, report);
-    EXPECT_THROW(broken->Fields(bad), DataError);
-    EXPECT_FLOAT_EQ(broken->volume, 0.5f) << "the other fields are read before the clip";
+    broken->Fields(bad);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "clip: AudioClip not loaded: missing.wav: cannot be read");
+    EXPECT_EQ(broken->clip(), nullptr);
+    EXPECT_FLOAT_EQ(broken->volume, 0.5f) << "the other fields still load";
     DataFolder::SetCurrent(previous);
 }
