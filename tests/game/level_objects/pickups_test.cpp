@@ -6,9 +6,13 @@
 #include <string_view>
 
 #include "engine/core/transform.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/physics/box_collider2d.hpp"
 #include "engine/physics/circle_collider2d.hpp"
 #include "engine/physics/rigidbody2d.hpp"
+#include "engine/scene/data_folder.hpp"
+#include "engine/scene/instantiate.hpp"
+#include "engine/scene/prefab.hpp"
 #include "game/core/notifications_key_provider.hpp"
 #include "game/hero/fly_logic.hpp"
 #include "game/level_objects/skills_activator.hpp"
@@ -157,6 +161,44 @@ TEST_F(PickupsTest, ASpawnPickupWithoutAPrefabStillSoundsAndGoes) {
     world.Step(0.02f);
     EXPECT_EQ(SoundsPlayed(), 1);
     EXPECT_EQ(pickupObject, nullptr);
+}
+
+TEST_F(PickupsTest, TheGamesPickupPrefabsCarryATriggerASpriteAndTheirSound) {
+    const engine::DataFolder assets(std::filesystem::path(AMBRIX_SOURCE_DIR) / "assets");
+    struct Case {
+        const char* prefab;
+        std::string_view notification;
+        const char* sound;
+    };
+    const Case cases[] = {
+        {"prefabs/star.json", Keys::StarCollected, "star_pickup"},
+        {"prefabs/shield_pickup.json", Keys::ShieldCollected, "skill_pickup"},
+        {"prefabs/speed_boost_pickup.json", Keys::SpeedBoostCollected, "skill_pickup"},
+        {"prefabs/wall_pass_pickup.json", Keys::WallPassCollected, "skill_pickup"},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefab);
+        game_test::Heard().clear();
+        engine::Prefab* prefab = engine::Prefab::Load(assets, c.prefab);
+        ASSERT_NE(prefab, nullptr);
+        GameObject* pickup = engine::Instantiate(*prefab, {x, 0, 0}, engine::Quaternion::identity);
+        EXPECT_EQ(pickup->GetComponents<engine::CircleCollider2D>().size(), 1u);
+        EXPECT_TRUE(pickup->GetComponent<engine::CircleCollider2D>()->isTrigger());
+        EXPECT_NE(pickup->GetComponent<engine::SpriteRenderer>()->sprite, nullptr);
+        auto* star = pickup->GetComponent<Star>();
+        auto* skill = pickup->GetComponent<SkillsActivator>();
+        ASSERT_TRUE(star || skill);
+        const auto& clip = star ? star->sound : skill->sound;
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->name, c.sound);
+
+        MakeHero({x, 0, 0});
+        world.Step(0.02f);
+        EXPECT_EQ(game_test::Heard(), std::vector<std::string>{std::string(c.notification)});
+        x += 10;
+    }
+    EXPECT_EQ(log_.Count(engine::LogType::Error), 0);
 }
 
 }  // namespace
