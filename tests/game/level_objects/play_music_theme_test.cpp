@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/scene/prefab.hpp"
 #include "game/core/notifications_key_provider.hpp"
 #include "tests/game/core/level_visit_fixture.hpp"
 
@@ -79,6 +80,25 @@ TEST_F(PlayMusicThemeTest, AnEmptyThemeListLogsAndPlaysNothing) {
     Enter("Level6", true);
     EXPECT_EQ(Music(), nullptr);
     EXPECT_TRUE(log_.Contains(engine::LogType::Warning, "No themes to play"));
+}
+
+TEST_F(PlayMusicThemeTest, TheGamesMusicPrefabsNameItsOwnThemes) {
+    const engine::DataFolder assets(std::filesystem::path(AMBRIX_SOURCE_DIR) / "assets");
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"prefabs/level_music.json", {"music_level_1", "music_level_2"}},
+        {"prefabs/menu_music.json", {"music_menu"}},
+    };
+    for (const auto& [path, names] : cases) {
+        SCOPED_TRACE(path);
+        engine::Prefab* prefab = engine::Prefab::Load(assets, path);
+        ASSERT_NE(prefab, nullptr);
+        auto* music = prefab->root()->GetComponent<game::PlayMusicTheme>();
+        ASSERT_NE(music, nullptr);
+        std::vector<std::string> themes;
+        for (const auto& clip : music->themes) themes.push_back(clip ? clip->name : "");
+        EXPECT_EQ(themes, names);
+    }
+    EXPECT_EQ(log_.Count(engine::LogType::Error), 0);
 }
 
 }  // namespace
