@@ -16,8 +16,6 @@ using Keys = NotificationsKeyProvider;
 using Action = NotificationManager::NotificationAction;
 
 void TouchPointer::Start() {
-    spriteRenderer = GetComponent<engine::SpriteRenderer>();
-    if (spriteRenderer) spriteRenderer->SetEnabled(false);
     NotificationManager* hub = GameManager::GetNotificationManager();
     InputManager* input = GameManager::GetInputManager();
     if (!hub || !input) {
@@ -25,6 +23,12 @@ void TouchPointer::Start() {
         return;
     }
     pointMask = input->obstacleMask;
+    spriteRenderer = GetComponent<engine::SpriteRenderer>();
+    if (!spriteRenderer) {
+        engine::Debug::LogError("The touch pointer has no SpriteRenderer to show: " + ToString());
+        return;
+    }
+    spriteRenderer->SetEnabled(false);
     hub->AddListener(Keys::HeroTouched, Action::Of(this, &TouchPointer::Show));
     hub->AddListener(Keys::HeroReleased, Action::Of(this, &TouchPointer::Hide));
 }
@@ -35,8 +39,8 @@ void TouchPointer::Update() {
     if (!input) return;
     engine::Vector2 point = input->dragPoint;
     transform()->SetPosition({point.x, point.y, transform()->position().z});
-    if (spriteRenderer)
-        spriteRenderer->sprite = engine::Physics2D::OverlapPoint(point, pointMask) ? blockedSprite : freeSprite;
+    bool blocked = engine::Physics2D::OverlapPoint(point, pointMask) != nullptr;
+    if (spriteRenderer) spriteRenderer->sprite = blocked ? blockedSprite : freeSprite;
 }
 
 void TouchPointer::Show(engine::Component*) {

@@ -76,4 +76,12 @@ TEST_F(TouchPointerTest, WhileShownItFollowsTheDragPointAndMarksObstacles) {
     EXPECT_EQ(At({2, 2}), Vector3(-3, 0, -2));
 }
 
+TEST_F(TouchPointerTest, WithoutASpriteRendererItLogsAndNeverShows) {
+    auto* bare = engine::GameObject::Create("Bare pointer")->AddComponent<TouchPointer>();
+    world.Step(0.02f);
+    EXPECT_TRUE(log_.Contains(engine::LogType::Error, "no SpriteRenderer"));
+    Broadcast(Keys::HeroTouched);
+    EXPECT_FALSE(bare->visible);
+}
+
 }  // namespace
