@@ -42,7 +42,7 @@ protected:
         engine::Screen::height = 720;
         inputSystem_ = engine::InstallInput(world, input);
         engine::Everyplay::Reset();
-        engine::SceneLoader::Open(AMBRIX_TEST_FIXTURES "/game_scenes");
+        engine::SceneLoader::Open(data);
         game::Scene::lastLevelIndex = -1;
         hub = MakeHub(world);
         world.Run(2, 0.02f);
@@ -58,12 +58,19 @@ protected:
         GameCoreFixture::TearDown();
     }
 
-    // Loads the level scene as the game does, adds a main camera and the display, and lets them start.
-    game::HUDMenuLogic* EnterLevel(const std::string& scene) {
-        scenes->LoadLevel(scene, false);
+    // Loads the scene as the game does and runs until it is in.
+    void Load(const std::string& scene, bool throughLoading = false) {
+        scenes->LoadLevel(scene, throughLoading);
+        RunUntilLoaded(scene);
+    }
+    void RunUntilLoaded(const std::string& scene) {
         for (int i = 0; i < 10 && (scenes->loadPending() || engine::SceneLoader::loadedLevelName() != scene); ++i)
             world.Step(0.02f);
         EXPECT_EQ(engine::SceneLoader::loadedLevelName(), scene);
+    }
+    // Loads a level scene of the fixture game, adds a main camera and the display, and lets them start.
+    game::HUDMenuLogic* EnterLevel(const std::string& scene) {
+        Load(scene);
         auto* camera = engine::GameObject::Create("Main Camera");
         camera->tag = "MainCamera";
         camera->transform()->SetPosition({0, 0, -10});
@@ -125,6 +132,7 @@ protected:
     // A point of the level that no element of the display covers.
     static constexpr engine::Vector2 kLevelPoint{640, 200};
 
+    std::filesystem::path data = AMBRIX_TEST_FIXTURES "/game_scenes";
     engine::ScriptedInput input;
     int inputSystem_ = 0;
     engine::GameObject* hub = nullptr;

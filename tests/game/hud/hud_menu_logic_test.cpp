@@ -257,8 +257,7 @@ TEST_F(HudTest, NextButtonLoadsTheNextLevelThroughTheLoadingScene) {
     CompleteLevel();
     Tap("CompletePopUp/NextButton");
     EXPECT_EQ(engine::SceneLoader::loadedLevelName(), "Loading");
-    for (int i = 0; i < 10 && engine::SceneLoader::loadedLevelName() != "Level2"; ++i) world.Step(0.02f);
-    EXPECT_EQ(engine::SceneLoader::loadedLevelName(), "Level2");
+    RunUntilLoaded("Level2");
     EXPECT_FALSE(GameManager::paused);
 }
 
@@ -336,8 +335,7 @@ TEST_F(HudTest, MenuButtonQuitsTheLevelThroughTheLoadingScene) {
     Tap("PausePopUp/Box/MenuButton");
     EXPECT_EQ(Count(Keys::LevelQuit), 1);
     EXPECT_TRUE(scenes->returnToMap);
-    for (int i = 0; i < 10 && engine::SceneLoader::loadedLevelName() != "Menu"; ++i) world.Step(0.02f);
-    EXPECT_EQ(engine::SceneLoader::loadedLevelName(), "Menu");
+    RunUntilLoaded("Menu");
 }
 
 TEST_F(HudTest, ATipShowsItsTextOverThePausedLevelUntilContinue) {
