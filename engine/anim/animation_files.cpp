@@ -6,7 +6,7 @@
 #include "engine/anim/property_setter.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/render/json_field.hpp"
-#include "engine/render/render_files.hpp"
+#include "engine/scene/asset_registry.hpp"
 
 namespace engine {
 namespace {
@@ -93,7 +93,8 @@ FloatCurve ReadCurve(const JsonField& field) {
     return c;
 }
 
-// Each sprite file is loaded once per clip; one that cannot be loaded leaves its keys without a sprite.
+// Sprites are shared assets; a file that cannot be loaded is reported once per clip and leaves its keys without a
+// sprite.
 SpriteCurve ReadSpriteCurve(const DataFolder& data, const JsonField& field,
                             std::map<std::string, std::shared_ptr<Sprite>>& loaded) {
     SpriteCurve c;
@@ -103,7 +104,7 @@ SpriteCurve ReadSpriteCurve(const DataFolder& data, const JsonField& field,
         auto [it, fresh] = loaded.try_emplace(value.get<std::string>());
         if (fresh) {
             try {
-                it->second = LoadSprite(data, it->first);
+                it->second = AssetRegistry::Instance().Load<Sprite>(data, it->first);
             } catch (const DataError& e) {
                 Debug::LogError(key.Describe(std::string("the sprite is left empty: ") + e.what()));
             }

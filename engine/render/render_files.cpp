@@ -9,6 +9,7 @@
 
 #include "engine/render/json_field.hpp"
 #include "engine/render/sprite_shape.hpp"
+#include "engine/scene/asset_registry.hpp"
 
 namespace engine {
 namespace {
@@ -20,6 +21,11 @@ constexpr std::uint32_t kLargestImageSide = 1u << 14;
 
 std::uint32_t BigEndian(const unsigned char* p) {
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
+}
+
+// The images sprites and materials are drawn from are shared assets, so the backend holds each file once.
+std::shared_ptr<Texture> SharedTexture(const DataFolder& data, const std::string& relative) {
+    return AssetRegistry::Instance().Load<Texture>(data, relative);
 }
 
 std::string Stem(const std::string& relative) { return std::filesystem::path(relative).stem().string(); }
@@ -79,7 +85,7 @@ std::shared_ptr<Sprite> ReadSprite(const DataFolder& data, const std::string& re
         Color color = root.Has("color") ? root["color"].Colour() : Color::white;
         return MakeShapeSprite(reader->second(root, color), ppu, relative);
     }
-    std::shared_ptr<Texture> texture = LoadTexture(data, root["texture"].String());
+    std::shared_ptr<Texture> texture = SharedTexture(data, root["texture"].String());
     Rect rect = root.Has("rect") ? ReadRect(root["rect"], *texture)
                                  : Rect(0, 0, float(texture->width), float(texture->height));
     Vector2 pivot = root.Has("pivot") ? root["pivot"].Vec2() : Vector2(0.5f, 0.5f);
@@ -112,7 +118,7 @@ std::shared_ptr<Texture> LoadTexture(const DataFolder& data, const std::string& 
 std::shared_ptr<Sprite> LoadSprite(const DataFolder& data, const std::string& relative) {
     std::shared_ptr<Sprite> sprite;
     if (std::filesystem::path(relative).extension() == ".png") {
-        auto texture = LoadTexture(data, relative);
+        auto texture = SharedTexture(data, relative);
         Rect whole(0, 0, float(texture->width), float(texture->height));
         sprite = Sprite::Create(std::move(texture), whole, Vector2(0.5f, 0.5f));
     } else {
@@ -129,7 +135,7 @@ std::shared_ptr<Material> LoadMaterial(const DataFolder& data, const std::string
     auto material = std::make_shared<Material>();
     material->name = Stem(relative);
     material->path = relative;
-    if (root.Has("texture")) material->mainTexture = LoadTexture(data, root["texture"].String());
+    if (root.Has("texture")) material->mainTexture = SharedTexture(data, root["texture"].String());
     if (root.Has("color")) material->color = root["color"].Colour();
     if (root.Has("textureScale")) material->mainTextureScale = root["textureScale"].Vec2();
     if (root.Has("textureOffset")) material->mainTextureOffset = root["textureOffset"].Vec2();

@@ -14,6 +14,7 @@
 // Material: {"format": 1, "texture": "sprites/dash.png", "color": [1, 1, 1, 1], "textureScale": [1, 1],
 //            "textureOffset": [0, 0]}, every member optional.
 // Font: a ".ttf" file; it gets a plain white material of its own.
+// The image of a sprite or a material is the asset registry's texture of that file, one for every file naming it.
 #include <memory>
 #include <string>
 

@@ -11,6 +11,8 @@
 #include "engine/scene/prefab.hpp"
 #include "engine/scene/scene_reader.hpp"
 #include "engine/scene/scene_writer.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "tests/engine/core/temp_folder.hpp"
 #include "tests/engine/scene/scene_test_types.hpp"
 
@@ -88,6 +90,9 @@ TEST_F(AssetFields, SceneFieldsHoldTheAssetsTheirFilesName) {
     EXPECT_EQ(sign->font->name, "DejaVuSans");
 
     auto* board = Get<AssetTestHolder>("Board");
+    ASSERT_TRUE(Get<Image>("Icon")->sprite);
+    EXPECT_EQ(Get<Image>("Icon")->sprite, board->frames[1]);
+    EXPECT_EQ(Get<Text>("Label")->font, sign->font);
     ASSERT_TRUE(board->texture);
     EXPECT_EQ(board->texture->height, 4);
     ASSERT_EQ(board->frames.size(), 4u);
@@ -115,6 +120,12 @@ TEST_F(AssetFields, FieldsNamingOneFileShareOneAssetPerDataFolder) {
     auto mine = assets.Load<Texture>(fixtures, "sprites/sheet.png");
     EXPECT_EQ(mine, Get<AssetTestHolder>("Board")->texture);
     EXPECT_NE(assets.Load<Texture>(DataFolder(other.path()), "sprites/sheet.png"), mine) << "another data folder";
+    EXPECT_EQ(hero->sprite->texture, mine) << "a sprite file's image is the shared texture";
+    EXPECT_EQ(hero->material->mainTexture, mine);
+    EXPECT_EQ(Get<AssetTestHolder>("Board")->frames[0]->texture, mine);
+    const AnimatorState& walk = Get<Animator>("Hero")->runtimeAnimatorController()->states[1];
+    ASSERT_TRUE(walk.clip && !walk.clip->spriteCurves.empty());
+    EXPECT_EQ(walk.clip->spriteCurves[0].keys[0].sprite, hero->sprite) << "a clip's sprite keys hold the shared sprites";
     EXPECT_NE(std::static_pointer_cast<Object>(assets.Load<Sprite>(fixtures, "sprites/sheet.png")),
               std::static_pointer_cast<Object>(mine))
         << "one file read as a sprite and as a texture gives one asset of each type";
@@ -173,6 +184,8 @@ TEST_F(AssetFields, SavedObjectsNameTheirAssetsByPathAndLoadBackToTheSameAssets)
     EXPECT_EQ(fields("Hero", "AudioSource")["clip"], "sounds/beep.wav");
     EXPECT_EQ(fields("Sign", "TextMesh")["font"], "fonts/DejaVuSans.ttf");
     EXPECT_EQ(fields("Sign", "MeshRenderer")["material"], nullptr);
+    EXPECT_EQ(fields("Icon", "Image")["sprite"], "sprites/coin.sprite.json");
+    EXPECT_EQ(fields("Label", "Text")["font"], "fonts/DejaVuSans.ttf");
     EXPECT_EQ(fields("Board", "AssetTestHolder")["frames"],
               nlohmann::json({"sprites/sheet.png", "sprites/coin.sprite.json", nullptr, "sprites/coin.sprite.json"}));
 
@@ -184,6 +197,7 @@ TEST_F(AssetFields, SavedObjectsNameTheirAssetsByPathAndLoadBackToTheSameAssets)
     EXPECT_EQ(Get<Animator>("Hero again")->runtimeAnimatorController(), Get<Animator>("Hero")->runtimeAnimatorController());
     EXPECT_EQ(Get<AudioSource>("Hero again")->clip(), Get<AudioSource>("Hero")->clip());
     EXPECT_EQ(Get<TextMesh>("Sign again")->font, Get<TextMesh>("Sign")->font);
+    EXPECT_EQ(Get<Image>("Icon again")->sprite, Get<Image>("Icon")->sprite);
     EXPECT_EQ(Get<AssetTestHolder>("Board again")->frames, Get<AssetTestHolder>("Board")->frames);
 }
 
