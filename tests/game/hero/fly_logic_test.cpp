@@ -315,3 +315,26 @@ TEST_F(FlyLogicTest, AHeroMissingItsPartsIsLoggedAndNeverFails) {
     bare->moving = true;
     Frames(2);
 }
+
+TEST_F(FlyLogicTest, AReleasedAimPlaysTheReleaseEffectAndLeavesACopyOfTheTeleportEffectBehindForItsLifetime) {
+    FlyLogic* hero = SpawnHero({-6, 0});
+    hero->PlayReleaseEffect();
+    hero->SpawnTeleportEffectCopy();
+    EXPECT_TRUE(AllPlaying(hero->releaseEffect));
+    const std::string copyName = std::string(FlyLogic::TeleportEffectChildName) + "(Clone)";
+    engine::GameObject* copy = world.Find(copyName);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->transform()->parent(), nullptr);
+    EXPECT_EQ(copy->transform()->position(), Vector3(-6, 0, 0));
+    Frames(140);
+    EXPECT_TRUE(world.Find(copyName)) << "kept for effectLifetime";
+    Frames(20);
+    EXPECT_FALSE(world.Find(copyName));
+
+    // A teleport system right on the named child: its parent is the hero, which is never copied.
+    engine::Transform* holder = hero->transform()->Find(FlyLogic::TeleportEffectChildName);
+    hero->teleportEffect = {holder->gameObject()->AddComponent<engine::ParticleSystem>()};
+    hero->SpawnTeleportEffectCopy();
+    EXPECT_EQ(world.FindObjectsOfType<FlyLogic>().size(), 1u);
+    EXPECT_TRUE(world.Find(copyName));
+}
