@@ -145,7 +145,6 @@ public:
         auto c = std::make_shared<AnimatorController>();
         controller_ = c.get();
         c->name = std::filesystem::path(file_).stem().string();
-        c->path = file_;
         for (const JsonField& field : root.Items("parameters", false)) {
             AnimatorControllerParameter p = ReadParameter(field);
             if (c->FindParameter(p.name) >= 0) field["name"].Fail("a second parameter named \"" + p.name + "\"");

@@ -61,7 +61,6 @@ struct AnimatorState {
 class AnimatorController : public Object {
 public:
     std::string name;
-    std::string path;  // the data path it was read from; empty for one made in code
     std::vector<AnimatorControllerParameter> parameters;
     std::vector<AnimatorState> states;
     std::vector<AnimatorStateTransition> anyStateTransitions;  // tried first, from whatever state is current

@@ -17,7 +17,6 @@ public:
     static constexpr const char* kMainTexture = "_MainTex";
 
     std::string name;
-    std::string path;  // data-folder path of the file it was read from; empty for one made in code
     std::shared_ptr<Texture> mainTexture;
     Vector2 mainTextureScale = Vector2::one;   // repeats of the texture across the surface
     Vector2 mainTextureOffset = Vector2::zero; // in texture widths

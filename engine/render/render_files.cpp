@@ -134,7 +134,6 @@ std::shared_ptr<Material> LoadMaterial(const DataFolder& data, const std::string
     JsonField root(relative, document);
     auto material = std::make_shared<Material>();
     material->name = Stem(relative);
-    material->path = relative;
     if (root.Has("texture")) material->mainTexture = SharedTexture(data, root["texture"].String());
     if (root.Has("color")) material->color = root["color"].Colour();
     if (root.Has("textureScale")) material->mainTextureScale = root["textureScale"].Vec2();

@@ -132,5 +132,4 @@ TEST_F(RenderFilesTest, MaterialFileSetsTextureTilingAndColour) {
     EXPECT_EQ(material->color, Color(0, 0, 1, 0.5f));
     EXPECT_EQ(material->mainTextureScale, Vector2(20, 1));
     EXPECT_EQ(material->mainTextureOffset, Vector2(0, 0));
-    EXPECT_EQ(material->path, "line.json") << "so a field naming it can be written back";
 }
