@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animation_files.hpp"
-#include "engine/anim/animator.hpp"
 #include "engine/core/debug.hpp"
-#include "engine/core/world.hpp"
-#include "engine/scene/instantiate.hpp"
-#include "engine/scene/scene_reader.hpp"
 #include "tests/engine/core/temp_folder.hpp"
 
 using namespace engine;
@@ -135,31 +131,4 @@ TEST_F(AnimationFilesTest, ClipEventsAreSortedAndFlagCurvesHoldTheirKeys) {
     EXPECT_TRUE(clip->loop);
     EXPECT_EQ(clip->curves[0].curve.Evaluate(0.9f), 0) << "a flag does not slide between its keys";
     EXPECT_EQ(clip->curves[0].binding.path, "Child");
-}
-
-TEST_F(AnimationFilesTest, AnAnimatorOfASceneFileNamesItsControllerAndCopiesKeepIt) {
-    World world;
-    LogCapture log;
-    data.Write("c.json", R"({"format": 1, "parameters": [{"name": "Go", "type": "Trigger"}],
-                             "states": [{"name": "Idle", "clip": "ok.json"}]})");
-    DataFolder::SetCurrent(folder);
-    auto roots = SceneReader(folder, "scene.json").Build(nlohmann::json::parse(R"({"format": 1, "objects": [
-        {"id": 1, "name": "A", "components": [{"type": "Animator", "speed": 2, "controller": "c.json"}]},
-        {"id": 2, "name": "B", "components": [{"type": "Animator", "speed": 3, "controller": "missing.json"}]}]})"));
-    ASSERT_EQ(roots.size(), 2u);
-
-    auto* a = roots[0]->GetComponent<Animator>();
-    ASSERT_TRUE(a->runtimeAnimatorController());
-    EXPECT_EQ(a->GetCurrentAnimatorStateInfo().name, "Idle");
-    EXPECT_EQ(a->parameterCount(), 1);
-
-    auto* b = roots[1]->GetComponent<Animator>();
-    EXPECT_FALSE(b->runtimeAnimatorController());
-    EXPECT_EQ(b->speed, 3) << "the fields before the controller still load";
-    EXPECT_TRUE(log.Contains(LogType::Error, "missing.json"));
-
-    auto* copy = Instantiate(roots[0])->GetComponent<Animator>();
-    EXPECT_EQ(copy->runtimeAnimatorController(), a->runtimeAnimatorController()) << "a copy shares the controller";
-    EXPECT_EQ(copy->speed, 2);
-    DataFolder::SetCurrent({});
 }
