@@ -8,7 +8,6 @@
 #include "engine/core/registry.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "game/hero/fly_logic.hpp"
-#include "game/level_objects/sound_field.hpp"
 
 namespace game {
 
@@ -29,7 +28,7 @@ void FlyThroughButton::SendButtonMessage() { Send(passSound); }
 
 void FlyThroughButton::Fields(engine::FieldVisitor& f) {
     ButtonMsgSender::Fields(f);
-    SoundField(f, *this, "passSound", passSound);
+    f("passSound", passSound);
     f("triggerCollider", triggerCollider);
 }
 

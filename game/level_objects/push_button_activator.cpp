@@ -4,7 +4,6 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/physics/collider2d.hpp"
-#include "game/level_objects/sound_field.hpp"
 
 namespace game {
 
@@ -18,7 +17,7 @@ void PushButtonActivator::SendButtonMessage() { Send(pressSound); }
 
 void PushButtonActivator::Fields(engine::FieldVisitor& f) {
     ButtonMsgSender::Fields(f);
-    SoundField(f, *this, "pressSound", pressSound);
+    f("pressSound", pressSound);
 }
 
 }  // namespace game
