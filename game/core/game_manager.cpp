@@ -1,5 +1,6 @@
 #include "game/core/game_manager.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "engine/scene/scene_loader.hpp"
 #include "game/core/bundle_version_bindings.hpp"
 #include "game/core/notifications_key_provider.hpp"
+#include "game/hero/fly_logic.hpp"
 
 namespace game {
 
@@ -74,6 +76,8 @@ void GameManager::RegisterListeners() {
         return;
     }
     using Action = NotificationManager::NotificationAction;
+    // First, so the restart is under way before the other listeners of the death run.
+    hub->AddListener(NotificationsKeyProvider::HeroDied, Action::Of(this, &GameManager::OnHeroDied));
     hub->AddListener(NotificationsKeyProvider::GamePaused, Action::Of(this, &GameManager::OnGamePaused));
     hub->AddListener(NotificationsKeyProvider::GameResumed, Action::Of(this, &GameManager::OnGameResumed));
     hub->AddListener(NotificationsKeyProvider::LevelCompleted, Action::Of(this, &GameManager::OnLevelCompleted));
@@ -102,6 +106,25 @@ void GameManager::Restart() {
     scenes->LoadLevel(engine::SceneLoader::loadedLevelName(), false);
     if (NotificationManager* hub = GetNotificationManager())
         hub->Broadcast(NotificationsKeyProvider::LevelRestarted, this);
+}
+
+// Two heroes dying in one frame would each count the other and both be removed, leaving nothing to restart
+// the level: a hero already removed does not count.
+void GameManager::OnHeroDied(engine::Component* sender) {
+    std::erase_if(removedHeroes_, [](const engine::Ref<engine::GameObject>& hero) { return hero == nullptr; });
+    int alive = 0;
+    for (FlyLogic* hero : engine::FindObjectsOfType<FlyLogic>())
+        alive += std::find(removedHeroes_.begin(), removedHeroes_.end(), hero->gameObject()) == removedHeroes_.end();
+    if (alive < 2) {
+        Restart();
+        return;
+    }
+    if (!sender) {
+        engine::Debug::LogError("A hero died without saying which: no hero is removed");
+        return;
+    }
+    removedHeroes_.emplace_back(sender->gameObject());
+    Destroy(sender->gameObject());
 }
 
 void GameManager::OnApplicationPause(bool) { CheckBackgroundPause(); }

@@ -2,6 +2,7 @@
 // The component on the one persistent hub object: the service locator of the managers on that object, the
 // process-wide paused flag, and the pause when the application goes to or comes back from the background.
 #include <string_view>
+#include <vector>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
@@ -72,6 +73,9 @@ public:
     void OnGamePaused(engine::Component* sender);
     void OnGameResumed(engine::Component* sender);
     void OnLevelCompleted(engine::Component* sender);
+    // The sender is the hero that died: the level restarts unless another hero is still alive, in which case
+    // only the dead one's object goes.
+    void OnHeroDied(engine::Component* sender);
 
     void Fields(engine::FieldVisitor& f);
 
@@ -79,6 +83,10 @@ private:
     void SetUp();
     void RegisterListeners();
     void CheckBackgroundPause();
+
+    // Heroes whose objects OnHeroDied destroyed; they no longer count as alive while their destruction waits
+    // for the end of the frame.
+    std::vector<engine::Ref<engine::GameObject>> removedHeroes_;
 
     static inline engine::Ref<NotificationManager> notificationManager;
     static inline engine::Ref<InputManager> inputManager;

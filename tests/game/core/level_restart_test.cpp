@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_clip.hpp"
 #include "game/core/notifications_key_provider.hpp"
+#include "game/hero/fly_logic.hpp"
 #include "tests/game/core/level_visit_fixture.hpp"
 
 using engine::GameObject;
@@ -84,4 +85,60 @@ TEST_F(LevelRestartTest, ASecondRestartWhileTheReloadIsOnItsWayIsRefused) {
     EXPECT_TRUE(log_.Contains(engine::LogType::Warning, "Restart ignored"));
     RunThroughReload();
     EXPECT_EQ(engine::SceneLoader::loadedLevelName(), "Level2");
+}
+
+namespace {
+
+class HeroDeathTest : public LevelRestartTest {
+protected:
+    void SetUp() override {
+        LevelRestartTest::SetUp();
+        Enter("Level1");
+        log_.Clear();
+    }
+    // A hero of the loaded level; it needs nothing else to be counted.
+    game::FlyLogic* MakeHero(const std::string& name) {
+        return GameObject::Create(name)->AddComponent<game::FlyLogic>();
+    }
+    void Died(game::FlyLogic* hero) { GameManager::GetNotificationManager()->Broadcast(Keys::HeroDied, hero); }
+};
+
+}  // namespace
+
+TEST_F(HeroDeathTest, TheDeathOfTheOnlyHeroRestartsTheLevelAndIsCounted) {
+    Died(MakeHero("hero"));
+    EXPECT_EQ(restarted->calls, 1);
+    EXPECT_EQ(RunThroughReload(), (std::vector<std::string>{"Level1"}));
+    EXPECT_EQ(scenes->deaths, 1);
+    EXPECT_EQ(restarted->calls, 1);
+}
+
+TEST_F(HeroDeathTest, WithTwoHeroesTheFirstDeathRemovesOnlyThatHero) {
+    Ref<game::FlyLogic> first = MakeHero("first");
+    Ref<game::FlyLogic> second = MakeHero("second");
+    Died(first);
+    world.Step(0.02f);
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(second);
+    EXPECT_EQ(restarted->calls, 0);
+    EXPECT_FALSE(scenes->loadPending()) << "the level goes on";
+
+    Died(second);
+    EXPECT_EQ(restarted->calls, 1);
+    RunThroughReload();
+    EXPECT_EQ(scenes->deaths, 2);
+}
+
+TEST_F(HeroDeathTest, TwoHeroesDyingInOneFrameRemoveOneAndRestartTheLevel) {
+    Ref<game::FlyLogic> first = MakeHero("first");
+    Ref<game::FlyLogic> second = MakeHero("second");
+    Died(first);
+    Died(second);
+    EXPECT_EQ(restarted->calls, 1);
+    EXPECT_TRUE(scenes->loadPending());
+    RunThroughReload();
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second) << "gone with the old scene";
+    EXPECT_EQ(scenes->deaths, 2);
+    EXPECT_EQ(restarted->calls, 1);
 }
