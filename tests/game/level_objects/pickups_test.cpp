@@ -13,6 +13,7 @@
 #include "engine/scene/data_folder.hpp"
 #include "engine/scene/instantiate.hpp"
 #include "engine/scene/prefab.hpp"
+#include "engine/scene/scene_loader.hpp"
 #include "game/core/notifications_key_provider.hpp"
 #include "game/hero/fly_logic.hpp"
 #include "game/level_objects/skills_activator.hpp"
@@ -198,6 +199,36 @@ TEST_F(PickupsTest, TheGamesPickupPrefabsCarryATriggerASpriteAndTheirSound) {
         EXPECT_EQ(game_test::Heard(), std::vector<std::string>{std::string(c.notification)});
         x += 10;
     }
+    EXPECT_EQ(log_.Count(engine::LogType::Error), 0);
+}
+
+// The game's own hero, two of them, with the game's pickups: a star counts once for the hero's box and touch
+// area together, the shield reaches both heroes, and the spawn pickup places a third hero next to the taker.
+TEST_F(PickupsTest, TheGamesHeroesTakeTheGamesPickups) {
+    engine::SceneLoader::Open(std::filesystem::path(AMBRIX_SOURCE_DIR) / "assets");
+    auto place = [](const char* path, Vector3 at) {
+        engine::Prefab* prefab = engine::Prefab::Load(path);
+        return prefab ? engine::Instantiate(*prefab, at, engine::Quaternion::identity) : nullptr;
+    };
+    GameObject* first = place("prefabs/hero.json", {0, 0, 0});
+    GameObject* second = place("prefabs/hero.json", {20, 0, 0});
+    ASSERT_TRUE(first && second);
+    world.Step(0.02f);
+
+    place("prefabs/star.json", {0, 0, 0});
+    place("prefabs/shield_pickup.json", {20, 0, 0});
+    world.Run(3, 0.02f);
+    EXPECT_EQ(Heard(Keys::StarCollected), 1);
+    EXPECT_TRUE(first->GetComponent<game::FlyLogic>()->shielded);
+    EXPECT_TRUE(second->GetComponent<game::FlyLogic>()->shielded);
+
+    Vector3 taker = first->transform()->position();
+    place("prefabs/hero_spawn_pickup.json", taker);
+    world.Run(3, 0.02f);
+    auto heroes = world.FindObjectsOfType<game::FlyLogic>();
+    std::erase_if(heroes, [&](game::FlyLogic* h) { return h->gameObject() == first || h->gameObject() == second; });
+    ASSERT_EQ(heroes.size(), 1u);
+    EXPECT_EQ(heroes[0]->transform()->position(), Vector3(taker.x, taker.y + 2, 0));
     EXPECT_EQ(log_.Count(engine::LogType::Error), 0);
 }
 
