@@ -171,8 +171,8 @@ TEST_F(LevelGoalTest, AtStartTheVisualStandsUprightItsSpritesGoBehindAndTheSound
     group->transform()->SetEulerAngles({0, 0, 30});
     world.Run(2, 0.02f);
     EXPECT_NEAR(goal->goalVisual->eulerAngles().z, 0, 1e-3);
-    EXPECT_EQ(group->transform()->Find("GoalVisual/Ring")->GetComponent<engine::SpriteRenderer>()->sortingOrder, -5);
-    EXPECT_EQ(group->transform()->Find("GoalVisual/Core")->GetComponent<engine::SpriteRenderer>()->sortingOrder, -6);
+    EXPECT_EQ(group->transform()->Find("GoalVisual/Ring")->GetComponent<engine::SpriteRenderer>()->sortingOrder, -6);
+    EXPECT_EQ(group->transform()->Find("GoalVisual/Core")->GetComponent<engine::SpriteRenderer>()->sortingOrder, -5);
     EXPECT_TRUE(goal->goalSound->mute);
     EXPECT_FALSE(group->GetComponentInChildren<engine::ParticleSystem>()->isPlaying());
 }
