@@ -138,7 +138,7 @@ TEST_F(PickupsTest, EachSkillTypeDoesItsOneThingThenSoundsAndGoes) {
 }
 
 TEST_F(PickupsTest, ASkillPickupEnteredByTwoCollidersInOneFrameFiresOnce) {
-    auto* pickup = MakePickup<SkillsActivator>("Shield");
+    engine::Ref<SkillsActivator> pickup(MakePickup<SkillsActivator>("Shield"));
     auto* spawner = MakePickup<SkillsActivator>("Spawner");
     spawner->skillType = SkillType::SpawnPrefab;
     spawner->prefab = GameObject::Create("Decoy");
@@ -151,7 +151,7 @@ TEST_F(PickupsTest, ASkillPickupEnteredByTwoCollidersInOneFrameFiresOnce) {
     for (engine::Transform* t : world.FindObjectsOfType<engine::Transform>()) copies += t->gameObject()->name == "Decoy(Clone)";
     EXPECT_EQ(copies, 1);
     EXPECT_EQ(SoundsPlayed(), 2);
-    EXPECT_TRUE(pickup->used);
+    EXPECT_TRUE(pickup == nullptr) << "used, then gone at the end of the frame";
 }
 
 TEST_F(PickupsTest, ASpawnPickupWithoutAPrefabStillSoundsAndGoes) {
