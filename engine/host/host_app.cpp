@@ -16,6 +16,7 @@
 #include "engine/core/world.hpp"
 #include "engine/host/frame_pacing.hpp"
 #include "engine/host/lifecycle.hpp"
+#include "engine/host/movie_screen.hpp"
 #include "engine/host/recording_capture.hpp"
 #include "engine/host/scene_renderer.hpp"
 #include "engine/host/sdl_audio_output.hpp"
@@ -23,6 +24,7 @@
 #include "engine/host/sdl_input.hpp"
 #include "engine/host/timed_input.hpp"
 #include "engine/input/input.hpp"
+#include "engine/kits/handheld.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/scene/scene_loader.hpp"
 
@@ -58,6 +60,15 @@ void UpdateScreenSize(SDL_Renderer* renderer) {
         Screen::width = w;
         Screen::height = h;
     }
+}
+
+// While a movie shows, the game sees no input: a press belongs to the movie; releases still pass, so a finger
+// held from before the movie is let go.
+bool IsRelease(const SDL_Event& e) {
+    return e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERUP || e.type == SDL_KEYUP;
+}
+bool IsPress(const SDL_Event& e) {
+    return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_KEYDOWN;
 }
 
 bool SavePng(SDL_Renderer* renderer, const std::string& file, std::ostream& err) {
@@ -152,6 +163,9 @@ int RunHost(const Options& options, const std::filesystem::path& executableDir, 
 
     std::unique_ptr<SceneRenderer> drawer;
     if (sdl.renderer) drawer = std::make_unique<SceneRenderer>(sdl.renderer);
+    std::unique_ptr<MovieScreen> movieScreen;
+    if (sdl.renderer) movieScreen = std::make_unique<MovieScreen>(sdl.renderer);
+    std::optional<MoviePlayback> movie;
     std::unique_ptr<RecordingCapture> recording;
     if (sdl.window) recording = std::make_unique<RecordingCapture>(sdl.renderer);
 
@@ -195,7 +209,8 @@ int RunHost(const Options& options, const std::filesystem::path& executableDir, 
                         default: break;
                     }
                 }
-                sdlInput.Handle(e);
+                if (movie && IsPress(e)) movie->Touch();
+                if (!movie || IsRelease(e)) sdlInput.Handle(e);
             }
             if (Screen::sleepTimeout == Screen::NeverSleep)
                 SDL_DisableScreenSaver();
@@ -209,21 +224,35 @@ int RunHost(const Options& options, const std::filesystem::path& executableDir, 
             SDL_Delay(50);
             continue;
         }
-        world.Step(options.fixedDt > 0 ? options.fixedDt : (frame == 0 ? 0.0f : realDelta));
-        if (sdl.window) {
-            drawer->Draw();
-            recording->Capture(frame);
-            if (frame > 0) SDL_RenderPresent(sdl.renderer);  // the first frame is rendered without presenting
-            if (recording->HasPending()) {
-                // The playback overlay pauses the engine while it shows, as the app going to the background does.
+        if (movie) {
+            // The movie plays with the engine paused: no player-loop iteration until it ends.
+            movie->Advance(options.fixedDt > 0 ? options.fixedDt : realDelta);
+            if (movie->finished()) {
+                movie.reset();
                 PlayerPrefs::Save();
-                running = recording->ShowPending();
-                PlayerPrefs::Save();
-                last = SDL_GetPerformanceCounter();
-                nextFrame = last;
+            } else if (sdl.window) {
+                movieScreen->Draw(*movie);
+                SDL_RenderPresent(sdl.renderer);
             }
+        } else {
+            world.Step(options.fixedDt > 0 ? options.fixedDt : (frame == 0 ? 0.0f : realDelta));
+            if (sdl.window) {
+                drawer->Draw();
+                recording->Capture(frame);
+                if (frame > 0) SDL_RenderPresent(sdl.renderer);  // the first frame is rendered without presenting
+                if (recording->HasPending()) {
+                    // The playback overlay pauses the engine while it shows, as the app going to the background does.
+                    PlayerPrefs::Save();
+                    running = recording->ShowPending();
+                    PlayerPrefs::Save();
+                    last = SDL_GetPerformanceCounter();
+                    nextFrame = last;
+                }
+            }
+            movie = Handheld::TakePendingMovie();
+            if (movie) PlayerPrefs::Save();
         }
-        if (sdl.window && options.fixedDt <= 0) {
+        if ((sdl.window || movie) && options.fixedDt <= 0) {
             // Sleep until the next frame is due: every N display refreshes, without busy-waiting.
             nextFrame += Uint64(FrameInterval(Application::targetFrameRate, refreshHz) * double(frequency));
             Uint64 after = SDL_GetPerformanceCounter();
@@ -236,7 +265,10 @@ int RunHost(const Options& options, const std::filesystem::path& executableDir, 
 
     int status = 0;
     if (!options.screenshotFile.empty() && sdl.renderer) {
-        drawer->Draw();
+        if (movie)
+            movieScreen->Draw(*movie);
+        else
+            drawer->Draw();
         if (!SavePng(sdl.renderer, options.screenshotFile, err)) status = 1;
     }
     lifecycle.Quit();
