@@ -139,8 +139,12 @@ SceneRenderer::TextImage SceneRenderer::TextOf(const std::string& text, const st
 }
 
 void SceneRenderer::DrawRenderer(Renderer& r, Camera& camera) {
-    Color tint = r.material ? r.material->color : Color::white;
-    SDL_Texture* materialTexture = r.material ? TextureOf(r.material->mainTexture) : nullptr;
+    // A renderer's property block overrides its material's tint and main texture.
+    const MaterialPropertyBlock& block = r.propertyBlock();
+    Color tint = block.GetColor(Material::kColor).value_or(r.material ? r.material->color : Color::white);
+    std::shared_ptr<Texture> mainTexture = block.GetTexture(Material::kMainTexture);
+    if (!mainTexture && r.material) mainTexture = r.material->mainTexture;
+    SDL_Texture* materialTexture = TextureOf(mainTexture);
     Transform* t = r.transform();
 
     if (auto* s = dynamic_cast<SpriteRenderer*>(&r)) {

@@ -15,6 +15,8 @@ class Material : public Object {
 public:
     // The property name of the main texture, in materials and in property blocks.
     static constexpr const char* kMainTexture = "_MainTex";
+    // The property name of the tint, in property blocks.
+    static constexpr const char* kColor = "_Color";
 
     std::string name;
     std::shared_ptr<Texture> mainTexture;
