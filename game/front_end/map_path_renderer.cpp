@@ -84,7 +84,6 @@ bool MapPathRenderer::ReadyToDraw() {
 }
 
 void MapPathRenderer::Draw(bool animated) {
-    if (!ReadyToDraw()) return;
     if (animated)
         StartCoroutine(DrawPointsAnimation());
     else
