@@ -76,7 +76,12 @@ void MapController::Refresh() {
     ResizeContainer();
 }
 
-float MapController::GetZoomProgress() const { return 1 - Mathf::Clamp01(std::abs(z) / (minZ + std::abs(maxZ))); }
+float MapController::GetZoomProgress() const {
+    const float divisor = minZ + std::abs(maxZ);
+    // Bounds that leave no divisor (both 0 until the scene sets them) would give NaN: fully zoomed in at 0 only.
+    if (divisor == 0) return z == 0 ? 1.0f : 0.0f;
+    return 1 - Mathf::Clamp01(std::abs(z) / divisor);
+}
 
 void MapController::AnnounceMove() {
     if (NotificationManager* hub = GameManager::GetNotificationManager())

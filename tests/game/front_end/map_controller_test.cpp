@@ -183,6 +183,7 @@ struct ProgressCase {
 const ProgressCase kProgressCases[] = {
     {0, 10, 0, 1}, {0, 10, 5, 0.5f}, {0, 10, 10, 0}, {0, 10, -5, 0.5f}, {0, 10, 25, 0},
     {0, -10, -2, 0.8f}, {2, 12, 7, 0.5f}, {2, 12, 14, 0},
+    {0, 0, 0, 1}, {0, 0, 3, 0}, {-5, 5, 0, 1},  // no divisor: a number, not NaN
 };
 
 TEST_F(MapControllerTest, ZoomProgressFallsFromOneAtZeroToZeroAtTheDivisor) {
