@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes scene files from layouts: a layout lists prefab files to place (with a position and optional
-renames) and objects of its own; the scene gets every object with its ids renumbered so they stay unique.
+renames, a rotation, a scale and field values that replace the prefab's, by component type:
+"set": {"Cloud": {"startsOff": true}}) and objects of its own; the scene gets every object with its ids
+renumbered so they stay unique.
 
     python3 tools/compose_scene.py assets/layouts/*.layout.json   (writes assets/scenes/<name>.json)
 """
@@ -21,7 +23,7 @@ def renumber(value, mapping):
     return value
 
 
-def place(objects, next_id, position=None, name=None):
+def place(objects, next_id, part):
     mapping = {}
     for o in objects:
         mapping[o["id"]] = next_id
@@ -32,10 +34,16 @@ def place(objects, next_id, position=None, name=None):
         copy["id"] = mapping[o["id"]]
         if "parent" in o:
             copy["parent"] = mapping[o["parent"]]
-        elif position is not None:
-            copy.setdefault("transform", {})["position"] = position
-            if name:
-                copy["name"] = name
+        elif "position" in part:
+            transform = copy.setdefault("transform", {})
+            transform["position"] = part["position"]
+            for key in ("rotation", "scale"):
+                if key in part:
+                    transform[key] = part[key]
+            if "name" in part:
+                copy["name"] = part["name"]
+        for component in copy.get("components", []):
+            component.update(part.get("set", {}).get(component["type"], {}))
         placed.append(copy)
     return placed, next_id
 
@@ -46,9 +54,9 @@ def compose(layout_path):
     for part in layout["parts"]:
         if "prefab" in part:
             source = json.loads((ASSETS / part["prefab"]).read_text())["objects"]
-            placed, next_id = place(source, next_id, part.get("position"), part.get("name"))
+            placed, next_id = place(source, next_id, part)
         else:
-            placed, next_id = place(part["objects"], next_id)
+            placed, next_id = place(part["objects"], next_id, {})
         objects += placed
     out = ASSETS / "scenes" / (layout["scene"] + ".json")
     out.write_text(json.dumps({"format": 1, "objects": objects}, indent=1) + "\n")

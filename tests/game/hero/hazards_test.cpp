@@ -167,10 +167,11 @@ TEST_F(HazardsTest, AHeroOnAMarginIsOutsideAndJustInsideItIsIn) {
     for (auto& m : margins) {
         for (bool onTheMargin : {true, false}) {
             SCOPED_TRACE(testing::Message() << m.name << (onTheMargin ? " on the margin" : " just inside"));
-            FlyLogic* hero = Hero({-4, -4});
-            const Vector3 v = engine::Camera::main()->WorldToViewportPoint(hero->transform()->position());
+            // Wide margins first: the prefab's own check judges the new hero in its first frame.
             ScreenProperties::minX = ScreenProperties::minY = -1;
             ScreenProperties::maxX = ScreenProperties::maxY = 2;
+            FlyLogic* hero = Hero({-4, -4});
+            const Vector3 v = engine::Camera::main()->WorldToViewportPoint(hero->transform()->position());
             *m.margin = onTheMargin ? m.coordinate(v) : std::nextafter(m.coordinate(v), m.outward * 10);
             Frames(1);
             EXPECT_EQ(Dying(hero), onTheMargin);

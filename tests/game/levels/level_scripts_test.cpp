@@ -1,0 +1,239 @@
+// Every level of the game played by the shell, headless at a fixed delta time, with the scripted touches in
+// tests/levels: its solution reaches the goal with the level's three stars and no death; its death script
+// dies on a hazard, and the level reloads with that death counted against the hazard's kind. Each level also
+// fits the play area on a wide and on a 4:3 screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/application.hpp"
+#include "engine/core/debug.hpp"
+#include "engine/core/user_folder.hpp"
+#include "engine/core/world.hpp"
+#include "engine/host/host_app.hpp"
+#include "engine/prefs/player_prefs.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/scene/scene_loader.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/core/level_manager.hpp"
+#include "game/core/notifications_key_provider.hpp"
+#include "game/core/scene.hpp"
+#include "game/core/scene_manager.hpp"
+#include "game/hero/check_visibility.hpp"
+#include "game/hero/fly_logic.hpp"
+#include "game/hero/kill_player.hpp"
+#include "game/hero/level_ending.hpp"
+#include "game/hero/screen_properties.hpp"
+#include "game/level_objects/cloud.hpp"
+#include "game/level_objects/fly_through_button.hpp"
+#include "game/level_objects/star.hpp"
+#include "tests/engine/core/temp_folder.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Keys = game::NotificationsKeyProvider;
+using Killer = game::KillPlayer::typeOfKiller;
+
+constexpr int kStarsPerLevel = 3;
+constexpr int kFrames = 500;  // 10 s of play: every script is over well before
+const fs::path kAssets = fs::path(AMBRIX_SOURCE_DIR) / "assets";
+const fs::path kScripts = fs::path(AMBRIX_SOURCE_DIR) / "tests" / "levels";
+
+// What a run left behind: its exit status, its trace and the progress records it wrote.
+struct Played {
+    int status = 0;
+    std::string err;
+    std::string trace;
+    std::vector<nlohmann::json> events;
+    std::array<int, 3> killerDeaths{};  // by killer kind; 0 when absent
+    int outOfViewDeaths = 0;
+    int totalDeaths = 0;
+    int bestCollected = -1;
+    bool nextUnlocked = false;
+    int errorsLogged = 0;
+
+    int Count(std::string_view kind, std::string_view name) const {
+        return int(std::ranges::count_if(events, [&](const nlohmann::json& e) { return e["kind"] == kind && e["name"] == name; }));
+    }
+    int Heard(std::string_view name) const { return Count("notification", name); }
+    int FrameOf(std::string_view name) const {
+        for (const auto& e : events)
+            if (e["name"] == name) return e["frame"].get<int>();
+        return -1;
+    }
+};
+
+std::string LevelName(int level) { return std::string(game::SceneManager::LevelScenePrefix) + std::to_string(level); }
+
+// Plays the level from a fresh user folder with the script's touches, and reads back what it recorded.
+Played Play(int level, const std::string& script) {
+    engine_test::TempFolder folder;
+    const fs::path userFolder = engine::UserFolder::Path();
+    engine::host::Options options;
+    options.dataDir = kAssets.string();
+    options.userDir = (folder / "user").string();
+    options.headless = true;
+    options.level = level;
+    options.frames = kFrames;
+    options.fixedDt = 0.02f;
+    options.inputFile = (kScripts / script).string();
+    options.traceFile = (folder / "trace.jsonl").string();
+    engine::PlayerPrefs::UseFile(folder / "user" / "prefs.json");
+    engine::Debug::SetStderrEnabled(false);
+    // A new process starts unpaused and has loaded no level yet: an earlier run here may have left a completed
+    // level paused, and its level would count as the one reloaded.
+    game::GameManager::paused = false;
+    game::Scene::lastLevelIndex = -1;
+
+    Played run;
+    std::ostringstream err;
+    {
+        engine::LogCapture log;
+        run.status = engine::host::RunHost(options, folder.path(), err);
+        run.errorsLogged = log.Count(engine::LogType::Error) + log.Count(engine::LogType::Exception);
+    }
+    run.err = err.str();
+    run.trace = folder.Read("trace.jsonl");
+    std::istringstream lines(run.trace);
+    for (std::string line; std::getline(lines, line);) run.events.push_back(nlohmann::json::parse(line));
+
+    using engine::PlayerPrefs;
+    const std::string_view killerKeys[] = {game::KillPlayer::KillerDeathsKey0, game::KillPlayer::KillerDeathsKey1,
+                                           game::KillPlayer::KillerDeathsKey2};
+    for (int kind = 0; kind < 3; ++kind) run.killerDeaths[kind] = PlayerPrefs::GetInt(std::string(killerKeys[kind]), 0);
+    run.outOfViewDeaths = PlayerPrefs::GetInt(std::string(game::CheckVisibility::OutOfViewDeathsKey), 0);
+    run.totalDeaths = PlayerPrefs::GetInt(std::string(game::SceneManager::TotalDeathsKey), 0);
+    run.bestCollected = PlayerPrefs::GetInt(std::string(game::SceneManager::BestCollectedKeyPrefix) + LevelName(level), -1);
+    run.nextUnlocked = PlayerPrefs::GetString(game::LevelManager::UnlockKey(level + 1)) == game::LevelManager::UnlockedValue;
+
+    engine::PlayerPrefs::UseFile({});
+    engine::UserFolder::Set(userFolder);
+    engine::Debug::SetStderrEnabled(true);
+    return run;
+}
+
+struct LevelCase {
+    int level;
+    Killer killer;  // the kind of the hazard the death script runs into
+};
+
+const LevelCase kLevels[] = {
+    {1, Killer::Fixed},
+};
+
+class LevelScripts : public ::testing::TestWithParam<LevelCase> {
+protected:
+    std::string Script(std::string_view suffix = "") const {
+        return "level" + std::to_string(GetParam().level) + std::string(suffix) + ".input";
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelScripts, ::testing::ValuesIn(kLevels),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST_P(LevelScripts, TheSolutionReachesTheGoalWithEveryStarAndNoDeath) {
+    const int level = GetParam().level;
+    const Played run = Play(level, Script());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.Count("scene", LevelName(level)), 1) << "never reloaded\n" << run.trace;
+    EXPECT_EQ(run.Heard(Keys::PlayStarted), 1);
+    EXPECT_EQ(run.Heard(Keys::StarCollected), kStarsPerLevel) << run.trace;
+    EXPECT_EQ(run.Heard(Keys::HeroDied), 0) << run.trace;
+    ASSERT_EQ(run.Heard(Keys::LevelCompleted), 1) << run.trace;
+    ASSERT_EQ(run.Heard(Keys::LevelFinished), 1) << run.trace;
+    EXPECT_LT(run.FrameOf(Keys::LevelCompleted), run.FrameOf(Keys::LevelFinished));
+    EXPECT_EQ(run.bestCollected, kStarsPerLevel) << "the result records the stars";
+    EXPECT_TRUE(run.nextUnlocked);
+    EXPECT_EQ(run.totalDeaths, 0);
+    EXPECT_EQ(run.errorsLogged, 0) << "the level's data loads and plays without an error";
+}
+
+TEST_P(LevelScripts, DyingOnAHazardReloadsTheLevelWithTheDeathCounted) {
+    const LevelCase& c = GetParam();
+    const Played run = Play(c.level, Script("_death"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.Heard(Keys::LevelCompleted), 0) << run.trace;
+    ASSERT_EQ(run.Heard(Keys::HeroDied), 1) << run.trace;
+    EXPECT_EQ(run.Heard(Keys::LevelRestarted), 1);
+    EXPECT_EQ(run.Count("scene", LevelName(c.level)), 2) << "loaded, then reloaded after the death";
+    EXPECT_EQ(run.totalDeaths, 1);
+    EXPECT_EQ(run.outOfViewDeaths, 0) << "killed by a hazard, not by leaving the view";
+    for (int kind = 0; kind < 3; ++kind)
+        EXPECT_EQ(run.killerDeaths[kind], kind == int(c.killer) ? 1 : 0) << "killer kind " << kind;
+}
+
+// On the last level, which holds the most parts.
+TEST(LevelScriptsDeterminism, TheSameLevelAndTouchesGiveTheSameTrace) {
+    const int level = std::end(kLevels)[-1].level;
+    const std::string script = "level" + std::to_string(level) + ".input";
+    const Played first = Play(level, script);
+    const Played second = Play(level, script);
+    ASSERT_EQ(first.Heard(Keys::LevelCompleted), 1) << first.trace;
+    EXPECT_EQ(first.trace, second.trace);
+}
+
+// The hero, the goal, the stars, the hazards, the blowers and the switches of a level lie on the screen and
+// strictly inside the play area, on a 16:9 and on a 4:3 screen.
+struct ScreenCase {
+    int width, height;
+};
+
+class LevelPlayArea : public ::testing::TestWithParam<std::tuple<LevelCase, ScreenCase>> {};
+
+std::string PlayAreaCaseName(const ::testing::TestParamInfo<LevelPlayArea::ParamType>& info) {
+    const LevelCase& level = std::get<0>(info.param);
+    const ScreenCase& screen = std::get<1>(info.param);
+    return "Level" + std::to_string(level.level) + "_" + std::to_string(screen.width) + "x" + std::to_string(screen.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelPlayArea,
+                         ::testing::Combine(::testing::ValuesIn(kLevels),
+                                            ::testing::Values(ScreenCase{1280, 720}, ScreenCase{1024, 768})),
+                         PlayAreaCaseName);
+
+TEST_P(LevelPlayArea, EveryPartLiesOnTheScreenInsideThePlayArea) {
+    const auto& [level, screen] = GetParam();
+    engine_test::TempFolder folder;
+    engine::PlayerPrefs::UseFile(folder / "prefs.json");
+    engine::Debug::SetStderrEnabled(false);
+    engine::Screen::width = screen.width;
+    engine::Screen::height = screen.height;
+    {
+        engine::World world;
+        engine::SceneLoader::Open(kAssets);
+        engine::SceneLoader::LoadLevel(LevelName(level.level));
+        world.Run(3, 0.02f);
+        engine::Camera* camera = engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        std::vector<engine::Component*> parts;
+        auto add = [&](auto found) { parts.insert(parts.end(), found.begin(), found.end()); };
+        add(world.FindObjectsOfType<game::FlyLogic>());
+        add(world.FindObjectsOfType<game::LevelEnding>());
+        add(world.FindObjectsOfType<game::Star>());
+        add(world.FindObjectsOfType<game::KillPlayer>());
+        add(world.FindObjectsOfType<game::Cloud>());
+        add(world.FindObjectsOfType<game::FlyThroughButton>());
+        EXPECT_GE(parts.size(), size_t(2 + kStarsPerLevel + 1)) << "a hero, a goal, the stars and a hazard at least";
+        using game::ScreenProperties;
+        for (engine::Component* part : parts) {
+            const engine::Vector3 v = camera->WorldToViewportPoint(part->transform()->position());
+            EXPECT_TRUE(v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1) << part->ToString() << " off the screen";
+            EXPECT_TRUE(v.x > ScreenProperties::minX && v.x < ScreenProperties::maxX && v.y > ScreenProperties::minY &&
+                        v.y < ScreenProperties::maxY)
+                << part->ToString() << " outside the play area";
+        }
+    }
+    engine::Screen::width = 1280;
+    engine::Screen::height = 720;
+    engine::PlayerPrefs::UseFile({});
+    engine::Debug::SetStderrEnabled(true);
+}
+
+}  // namespace
