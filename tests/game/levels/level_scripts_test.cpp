@@ -126,6 +126,7 @@ struct LevelCase {
 
 const LevelCase kLevels[] = {
     {1, Killer::Fixed},
+    {2, Killer::Fixed},
 };
 
 class LevelScripts : public ::testing::TestWithParam<LevelCase> {
