@@ -127,6 +127,7 @@ struct LevelCase {
 const LevelCase kLevels[] = {
     {1, Killer::Fixed},
     {2, Killer::Fixed},
+    {3, Killer::Moving},
 };
 
 class LevelScripts : public ::testing::TestWithParam<LevelCase> {
