@@ -128,6 +128,7 @@ const LevelCase kLevels[] = {
     {1, Killer::Fixed},
     {2, Killer::Fixed},
     {3, Killer::Moving},
+    {4, Killer::Fixed},
 };
 
 class LevelScripts : public ::testing::TestWithParam<LevelCase> {
