@@ -129,6 +129,7 @@ const LevelCase kLevels[] = {
     {2, Killer::Fixed},
     {3, Killer::Moving},
     {4, Killer::Fixed},
+    {5, Killer::Shot},
 };
 
 class LevelScripts : public ::testing::TestWithParam<LevelCase> {
