@@ -130,6 +130,7 @@ const LevelCase kLevels[] = {
     {3, Killer::Moving},
     {4, Killer::Fixed},
     {5, Killer::Shot},
+    {6, Killer::Fixed},
 };
 
 class LevelScripts : public ::testing::TestWithParam<LevelCase> {
