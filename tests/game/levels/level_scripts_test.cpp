@@ -131,6 +131,7 @@ const LevelCase kLevels[] = {
     {4, Killer::Fixed},
     {5, Killer::Shot},
     {6, Killer::Fixed},
+    {7, Killer::Shot},
 };
 
 class LevelScripts : public ::testing::TestWithParam<LevelCase> {
