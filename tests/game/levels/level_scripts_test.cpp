@@ -132,6 +132,7 @@ const LevelCase kLevels[] = {
     {5, Killer::Shot},
     {6, Killer::Fixed},
     {7, Killer::Shot},
+    {8, Killer::Moving},
 };
 
 class LevelScripts : public ::testing::TestWithParam<LevelCase> {
