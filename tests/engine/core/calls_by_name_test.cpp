@@ -8,7 +8,7 @@ using namespace engine;
 
 namespace {
 
-class Door : public Script {
+class Shutter : public Script {
 public:
     std::vector<std::string> calls;
     void Hide() { calls.push_back("Hide@" + std::to_string(Time::frameCount)); }
@@ -16,25 +16,25 @@ public:
     void Say(std::string text) { calls.push_back("Say " + text); }
     void Scale(float f) { calls.push_back("Scale " + std::to_string(int(f * 10))); }
     void Boom() { throw std::runtime_error("boom"); }
-    static void Methods(MethodTable<Door>& m) {
-        m("Hide", &Door::Hide);
-        m("Show", &Door::Show);
-        m("Say", &Door::Say);
-        m("Scale", &Door::Scale);
-        m("Boom", &Door::Boom);
+    static void Methods(MethodTable<Shutter>& m) {
+        m("Hide", &Shutter::Hide);
+        m("Show", &Shutter::Show);
+        m("Say", &Shutter::Say);
+        m("Scale", &Shutter::Scale);
+        m("Boom", &Shutter::Boom);
     }
 };
-AMBRIX_COMPONENT(Door);
+AMBRIX_COMPONENT(Shutter);
 
-class SlidingDoor : public Door {
+class SlidingShutter : public Shutter {
 public:
     void Slide() { calls.push_back("Slide"); }
-    static void Methods(MethodTable<SlidingDoor>& m) {
-        m.Inherit<Door>();
-        m("Slide", &SlidingDoor::Slide);
+    static void Methods(MethodTable<SlidingShutter>& m) {
+        m.Inherit<Shutter>();
+        m("Slide", &SlidingShutter::Slide);
     }
 };
-AMBRIX_COMPONENT(SlidingDoor);
+AMBRIX_COMPONENT(SlidingShutter);
 
 class CallsTest : public ::testing::Test {
 protected:
@@ -42,7 +42,7 @@ protected:
     void TearDown() override { Debug::SetStderrEnabled(true); }
     World world;
     GameObject* go = GameObject::Create("door");
-    Door* door = go->AddComponent<Door>();
+    Shutter* door = go->AddComponent<Shutter>();
 };
 
 }  // namespace
@@ -59,7 +59,7 @@ TEST_F(CallsTest, CancelInvokeRemovesEveryPendingCallOfThatNameOnly) {
     door->Invoke("Hide", 0.1f);
     door->Invoke("Hide", 0.2f);
     door->Invoke("Show", 0.1f);
-    Door* other = GameObject::Create("other")->AddComponent<Door>();
+    Shutter* other = GameObject::Create("other")->AddComponent<Shutter>();
     other->Invoke("Hide", 0.1f);
     door->CancelInvoke("Hide");
     EXPECT_FALSE(door->IsInvoking("Hide"));
@@ -75,7 +75,7 @@ TEST_F(CallsTest, PendingCallsSurviveDisablingAndDieWithTheObject) {
     world.Run(5, 0.02f);
     EXPECT_EQ(door->calls, (std::vector<std::string>{"Show"}));
 
-    Door* doomed = GameObject::Create("doomed")->AddComponent<Door>();
+    Shutter* doomed = GameObject::Create("doomed")->AddComponent<Shutter>();
     doomed->Invoke("Show", 0.05f);
     Object::Destroy(doomed->gameObject());
     world.Run(5, 0.02f);  // must not touch the freed component
@@ -87,7 +87,7 @@ TEST_F(CallsTest, InvokeRepeatingAndMissingMethod) {
     door->Invoke("Missing", 0);
     world.Run(6, 0.02f);  // times .02 .04 ... .12: calls at .02 .06 .10
     EXPECT_EQ(door->calls.size(), 3u);
-    EXPECT_TRUE(log.Contains(LogType::Error, "Door.Missing couldn't be called"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Shutter.Missing couldn't be called"));
 }
 
 TEST_F(CallsTest, MethodTableArgumentsAndInheritance) {
@@ -95,7 +95,7 @@ TEST_F(CallsTest, MethodTableArgumentsAndInheritance) {
     EXPECT_TRUE(CallMethod(*door, "Scale", 2)) << "an int argument converts to a float parameter";
     EXPECT_THROW(CallMethod(*door, "Say", 3), std::invalid_argument);
     EXPECT_FALSE(CallMethod(*door, "Slide"));
-    auto* sliding = GameObject::Create("s")->AddComponent<SlidingDoor>();
+    auto* sliding = GameObject::Create("s")->AddComponent<SlidingShutter>();
     EXPECT_TRUE(CallMethod(*sliding, "Show"));
     EXPECT_TRUE(CallMethod(*sliding, "Slide"));
     EXPECT_EQ(door->calls, (std::vector<std::string>{"Say hi", "Scale 20"}));
