@@ -16,6 +16,7 @@
 #include "game/level_objects/fan.hpp"
 #include "game/level_objects/moving_wall.hpp"
 #include "game/level_objects/pendulum_script.hpp"
+#include "game/level_objects/scaling_object.hpp"
 #include "tests/game/core/game_core_fixture.hpp"
 
 using engine::GameObject;
@@ -90,6 +91,16 @@ TEST_F(HazardPrefabsTest, TheGamesHazardPrefabsFindTheirPartsAndMove) {
              fan->StartRotating();
              world.Run(60, 0.02f);
              EXPECT_NEAR(go.transform()->eulerAngles().z, 270, 0.05f);
+         }},
+        {"prefabs/rotating_saw.json",
+         [](GameObject& go) {
+             // A step on the first frame, then one every 13 frames of 0.02 s: 8 steps of 15 degrees.
+             EXPECT_NEAR(go.transform()->eulerAngles().z, 120, 1e-2f);
+         }},
+        {"prefabs/pulsing_mine.json",
+         [](GameObject& go) {
+             EXPECT_NEAR(go.GetComponent<game::ScalingObject>()->phase, 6.2831855f, 1e-3f) << "one pulse in 2 s";
+             EXPECT_NEAR(go.transform()->localScale().x, 1, 1e-3f);
          }},
     };
     for (const PrefabCase& c : cases) {
