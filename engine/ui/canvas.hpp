@@ -14,7 +14,7 @@ namespace engine {
 class Camera;
 class Graphic;
 
-enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+enum class RenderMode { ScreenSpaceOverlay = 0, WorldSpace = 2 };  // the values data files name
 inline constexpr EnumName kRenderModeNames[] = {{"ScreenSpaceOverlay", 0}, {"WorldSpace", 2}};
 inline std::span<const EnumName> EnumNames(RenderMode) { return kRenderModeNames; }
 
