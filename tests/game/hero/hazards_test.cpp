@@ -225,8 +225,15 @@ TEST_F(HazardsTest, OnlyAPhysicalCollisionKills) {
         FlyLogic* hero = Hero({-6, -4});
         KillPlayer* hazard = Hazard({-3.5f, -4}, Kind::Shot, trigger);
         Broadcast(Names::PlayStarted, hero);
-        Frames(100);
-        EXPECT_EQ(Dying(hero), !trigger);
+        // Stop at the death: where a scene loader is open, the restart after it reloads the scene.
+        engine::Ref<FlyLogic> flying(hero);
+        bool died = false;
+        for (int i = 0; i < 100 && flying && !died; ++i) {
+            Frames(1);
+            died = flying && Dying(flying.Get());
+        }
+        ASSERT_TRUE(flying);
+        EXPECT_EQ(died, !trigger);
         EXPECT_EQ(Stored(KillPlayer::KillerDeathsKey2), trigger ? 0 : 1);
         if (trigger) {
             EXPECT_GT(Position(hero).x, -3.0f) << "it flew through";
