@@ -225,6 +225,7 @@ void SceneRenderer::DrawRenderer(Renderer& r, Camera& camera) {
             local = ps->simulationSpace == ParticleSystemSimulationSpace::Local;
         } else if (auto* emitter = r.GetComponent<EllipsoidParticleEmitter>()) {
             particles = emitter->particles();
+            local = !emitter->useWorldSpace;
         }
         for (const Particle& p : particles) {
             Vector3 at = local ? t->TransformPoint(p.position) : p.position;
