@@ -77,7 +77,7 @@ def node_position(n):
 def map_part():
     the_map = add("Map", components=[
         {"type": "RectTransform", "sizeDelta": [1280, 720]},
-        {"type": "Canvas", "renderMode": "WorldSpace", "worldCamera": {"ref": 1, "component": "Camera"}},
+        {"type": "Canvas", "renderMode": "WorldSpace", "worldCamera": {"ref": 2, "component": "Camera"}},
         {"type": "MapController", "minZ": 0, "maxZ": 600, "zoomSpeed": 2, "tiltYFactor": 4, "tiltXFactor": 4,
          "tiltRate": 2},
     ])
@@ -151,11 +151,15 @@ def secondary_part(menu):
 
 
 def main():
-    # The map is in canvas units, unscaled (the centring works in the scroll view's own units); the camera stands
-    # back so that its 720 units fill the view's height.
-    add("Main Camera", tag="MainCamera", transform={"position": [0, 0, -CAMERA_DISTANCE]},
-        components=[{"type": "Camera", "orthographic": False, "fieldOfView": 60, "farClipPlane": 5000,
+    # The main camera only clears the screen and turns touches into world points at the scale the paging's
+    # distances are made for. The map is in canvas units, unscaled (the centring works in the scroll view's own
+    # units), and seen by its own camera standing back so that its 720 units fill the view's height.
+    add("Main Camera", tag="MainCamera", transform={"position": [0, 0, -10]},
+        components=[{"type": "Camera", "orthographic": True, "orthographicSize": 5, "cullingMask": 0,
                      "backgroundColor": [0.12, 0.3, 0.22, 1]}])
+    add("Map Camera", transform={"position": [0, 0, -CAMERA_DISTANCE]},
+        components=[{"type": "Camera", "orthographic": False, "fieldOfView": 60, "farClipPlane": 5000, "depth": 1,
+                     "clearFlags": "Nothing"}])
     add("Scene", components=[{"type": "Scene"}])
     the_map, view, content = map_part()
     menu = add("Menu", components=[

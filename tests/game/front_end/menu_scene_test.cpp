@@ -51,14 +51,15 @@ TEST_F(MenuSceneTest, TheGameStartsOnTheMenuWithAllItsParts) {
     EXPECT_TRUE(game::GameManager::GetLevelManager()->IsUnlocked(1)) << "the first level is open from the start";
 }
 
-TEST_F(MenuSceneTest, PlayOpensTheMapSeenThroughTheMainCameraAndReadsTheMovie) {
+TEST_F(MenuSceneTest, PlayOpensTheMapSeenThroughItsCameraAndReadsTheMovie) {
     ASSERT_NE(menu, nullptr);
     menu->Play();
     world.Run(30, 0.02f);
     auto* map = menu->mapPanel->GetComponent<engine::Canvas>();
     ASSERT_NE(map, nullptr);
     EXPECT_TRUE(map->gameObject()->activeInHierarchy());
-    EXPECT_EQ(map->eventCamera(), engine::Camera::main()) << "a world-space canvas read from data";
+    ASSERT_NE(map->eventCamera(), nullptr) << "a world-space canvas read from data";
+    EXPECT_EQ(map->eventCamera()->gameObject()->name, "Map Camera");
     EXPECT_TRUE(engine::Handheld::TakePendingMovie());
     EXPECT_EQ(menu->levelButtons.size(), 1u);
     EXPECT_EQ(log_.Count(engine::LogType::Error), 0) << (log_.entries().empty() ? "" : log_.entries().back().message);
