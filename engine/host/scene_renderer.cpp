@@ -168,6 +168,20 @@ void SceneRenderer::DrawRenderer(Renderer& r, Camera& camera) {
         for (size_t i = 0; i < world.size(); ++i)
             v.push_back({world[i], i < mesh.uv.size() ? mesh.uv[i] : Vector2(), (i < mesh.colors.size() ? mesh.colors[i] : Color::white) * tint});
         Triangles(v, mesh.triangles, materialTexture, &camera);
+    } else if (auto* text = dynamic_cast<MeshRenderer*>(&r) ? r.GetComponent<TextMesh>() : nullptr) {
+        // A text mesh draws through its object's mesh renderer, whose own mesh is empty.
+        TextImage image = TextOf(text->text, text->font, kTextMeshPixels);
+        if (!image.texture) return;
+        float size = text->fontSize > 0 ? float(text->fontSize) : 13.0f;
+        float worldHeight = text->characterSize * size * 0.1f;
+        float worldWidth = worldHeight * float(image.width) / float(image.height);
+        Vector2 f = AnchorFactors(text->anchor);
+        Vector3 origin = t->position();
+        Vector3 right = t->right() * t->lossyScale().x, up = t->up() * t->lossyScale().y;
+        Vector3 bottomLeft = origin - right * (worldWidth * f.x) - up * (worldHeight * (1 - f.y));
+        Vector3 c[4] = {bottomLeft, bottomLeft + right * worldWidth, bottomLeft + right * worldWidth + up * worldHeight,
+                        bottomLeft + up * worldHeight};
+        Quad(c, text->color * tint, image.texture, &camera);
     } else if (dynamic_cast<MeshRenderer*>(&r)) {
         auto* filter = r.GetComponent<MeshFilter>();
         if (!filter || !filter->sharedMesh) return;
@@ -204,19 +218,6 @@ void SceneRenderer::DrawRenderer(Renderer& r, Camera& camera) {
                                      {a + side * w0, {0, 1}, c0}};
             Triangles(v, {0, 1, 2, 0, 2, 3}, materialTexture, &camera);
         }
-    } else if (auto* text = dynamic_cast<TextMesh*>(&r)) {
-        TextImage image = TextOf(text->text, text->font, kTextMeshPixels);
-        if (!image.texture) return;
-        float size = text->fontSize > 0 ? float(text->fontSize) : 13.0f;
-        float worldHeight = text->characterSize * size * 0.1f;
-        float worldWidth = worldHeight * float(image.width) / float(image.height);
-        Vector2 f = AnchorFactors(text->anchor);
-        Vector3 origin = t->position();
-        Vector3 right = t->right() * t->lossyScale().x, up = t->up() * t->lossyScale().y;
-        Vector3 bottomLeft = origin - right * (worldWidth * f.x) - up * (worldHeight * (1 - f.y));
-        Vector3 c[4] = {bottomLeft, bottomLeft + right * worldWidth, bottomLeft + right * worldWidth + up * worldHeight,
-                        bottomLeft + up * worldHeight};
-        Quad(c, text->color * tint, image.texture, &camera);
     } else if (dynamic_cast<ParticleSystemRenderer*>(&r) || dynamic_cast<ParticleRenderer*>(&r)) {
         std::vector<Particle> particles;
         bool local = false;

@@ -9,6 +9,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/sprite_shape.hpp"
+#include "engine/render/text_mesh.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -116,6 +117,34 @@ TEST(SceneRenderer, TextIsDrawnInItsColour) {
     for (int y = 30; y < 70; ++y)
         for (int x = 40; x < 160; ++x) bright += target.At(x, y).r > 200;
     EXPECT_GT(bright, 200) << "the glyphs are drawn";
+    EXPECT_TRUE(Near(target.At(5, 5), 0, 0, 0));
+}
+
+TEST(SceneRenderer, TextMeshIsDrawnAsTextNotAsItsEmptyMesh) {
+    World world;
+    Screen::width = 200;
+    Screen::height = 100;
+    auto* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 5;
+    camera->backgroundColor = Color::black;
+    cameraObject->transform()->SetPosition({0, 0, -10});
+    auto* text = GameObject::Create("Sign")->AddComponent<TextMesh>();
+    text->text = "WWWW";
+    text->anchor = TextAnchor::MiddleCenter;
+    text->characterSize = 2;
+    text->fontSize = 20;  // 4 units tall
+    world.Run(2, 0.02f);
+
+    Offscreen target(200, 100);
+    host::SceneRenderer drawer(target.renderer());
+    drawer.Draw();
+    int bright = 0;
+    for (int y = 30; y < 70; ++y)
+        for (int x = 40; x < 160; ++x) bright += target.At(x, y).r > 200;
+    EXPECT_GT(bright, 200) << "the glyphs are drawn around the object";
     EXPECT_TRUE(Near(target.At(5, 5), 0, 0, 0));
 }
 
