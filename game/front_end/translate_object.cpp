@@ -116,7 +116,8 @@ void TranslateObject::Fields(engine::FieldVisitor& f) {
     f("textMesh", textMesh);
     f("spriteRenderer", spriteRenderer);
     f("uiImage", uiImage);
-    f("type", type);
+    // A scene file's "type" key names the component itself.
+    f("textType", type);
 }
 
 void TranslateObject::Methods(engine::MethodTable<TranslateObject>& m) {

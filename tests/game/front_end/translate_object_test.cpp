@@ -7,6 +7,7 @@
 
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/data_folder.hpp"
+#include "engine/scene/scene_reader.hpp"
 #include "game/front_end/translation_manager.hpp"
 #include "tests/game/core/game_core_fixture.hpp"
 
@@ -102,6 +103,21 @@ TEST_F(TranslateObjectTest, TypeSetInTheSceneIsDetectedAgainAtStart) {
     localised->type = TextType::UIImage;
     world.Step(0.02f);
     EXPECT_EQ(localised->type, TextType::MeshText);
+}
+
+TEST_F(TranslateObjectTest, ALabelReadFromASceneFileFollowsTheLanguage) {
+    const auto document = nlohmann::json::parse(R"({"format": 1, "objects": [{"id": 1, "name": "Label",
+        "components": [{"type": "Text"}, {"type": "TranslateObject", "id": )" +
+                                                std::to_string(int(RowId::Play)) + "}]}]}");
+    auto roots = engine::SceneReader(engine::DataFolder::Current(), "label.json").Build(document);
+    ASSERT_EQ(roots.size(), 1u);
+    world.Step(0.02f);
+    auto* label = roots[0]->GetComponent<TranslateObject>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->type, TextType::UIText);
+    manager->SetLanguage(Language::Russian);
+    EXPECT_EQ(label->uiText->text, Cell(RowId::Play, "russian"));
+    EXPECT_EQ(log_.Count(LogType::Error) + log_.Count(LogType::Warning), 0);
 }
 
 TEST_F(TranslateObjectTest, TextsFollowEachLanguageChangeWithTheLanguagesFont) {
