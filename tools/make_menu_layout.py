@@ -195,7 +195,7 @@ def main():
     objects[the_map - 1]["components"][2].update({
         "mapObject": {"ref": the_map}, "scaler": {"ref": content, "component": "ContainerScaler"}})
     layout = {"scene": "menu", "parts": [
-        {"prefab": "prefabs/hub.json", "set": {"LevelManager": {"levelOffset": 0}}},
+        {"prefab": "prefabs/hub.json"},
         {"prefab": "prefabs/menu_music.json"},
         {"objects": objects},
     ]}
