@@ -14,6 +14,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "tests/engine/host/offscreen.hpp"
 
 using namespace engine;
 
@@ -49,15 +50,7 @@ bool Near(SDL_Color c, int r, int g, int b) { return std::abs(c.r - r) < 12 && s
 
 TEST(SceneRenderer, BackgroundSpriteAndOverlayTextLandWhereTheyShould) {
     World world;
-    Screen::width = 200;
-    Screen::height = 100;
-    auto* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->tag = "MainCamera";
-    auto* camera = cameraObject->AddComponent<Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = 5;  // 10 units tall, 20 wide
-    camera->backgroundColor = Color(0, 0, 1, 1);
-    cameraObject->transform()->SetPosition({0, 0, -10});
+    engine_test::MakeViewCamera(Color(0, 0, 1, 1));
 
     auto* box = GameObject::Create("box")->AddComponent<SpriteRenderer>();
     box->sprite = MakeShapeSprite(SpriteShape::Box({4, 4}, Color::white), 10, "box");
@@ -122,15 +115,7 @@ TEST(SceneRenderer, TextIsDrawnInItsColour) {
 
 TEST(SceneRenderer, TextMeshIsDrawnAsTextNotAsItsEmptyMesh) {
     World world;
-    Screen::width = 200;
-    Screen::height = 100;
-    auto* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->tag = "MainCamera";
-    auto* camera = cameraObject->AddComponent<Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = 5;
-    camera->backgroundColor = Color::black;
-    cameraObject->transform()->SetPosition({0, 0, -10});
+    engine_test::MakeViewCamera(Color::black);
     auto* text = GameObject::Create("Sign")->AddComponent<TextMesh>();
     text->text = "WWWW";
     text->anchor = TextAnchor::MiddleCenter;
