@@ -5,6 +5,7 @@ seen by a perspective camera, so the map's z is its zoom. Then run tools/compose
 
     python3 tools/make_menu_layout.py && python3 tools/compose_scene.py assets/layouts/menu.layout.json
 """
+import csv
 import json
 import math
 import pathlib
@@ -18,7 +19,10 @@ CONTENT_WIDTH = PAGE_WIDTH * PAGES
 ORIGIN_X = 2.4 * PAGE_WIDTH  # page 1, where the page-mark rule shows the first mark
 PIVOT_X = ORIGIN_X / CONTENT_WIDTH  # keeps the content's left edge on the view's left edge on page 1
 FONT = "fonts/DejaVuSans.ttf"
-LANGUAGES = ["EN", "FR", "IT", "NL", "ES", "PL", "PT", "RU", "ZH", "JA", "KO"]
+# The language buttons, in the order of MenuLogic's five mark lists: caption and language number.
+LANGUAGES = [("EN", 0), ("FR", 1), ("IT", 2), ("ES", 4), ("RU", 7)]
+with open(ASSETS / "tables" / "translations.csv", newline="", encoding="utf-8") as table:
+    ROWS = [row["rowName"] for row in csv.DictReader(table)]
 CAMERA_DISTANCE = 360 / math.tan(math.radians(30))
 PAGE_MARKS = [(f"Page{i}", f"Page{i}Current") for i in range(1, 6)]
 
@@ -55,6 +59,11 @@ def image(color, sprite=None, raycast=True):
 def text(value, size, color=(1, 1, 1, 1), align="MiddleCenter"):
     return {"type": "Text", "text": value, "font": FONT, "fontSize": size, "alignment": align, "color": list(color),
             "raycastTarget": False, "horizontalOverflow": "Overflow"}
+
+
+def localised(row):
+    """The label shows this row of the translation table in the interface language."""
+    return {"type": "TranslateObject", "id": ROWS.index(row)}
 
 
 def call(target, method, argument=None):
@@ -120,24 +129,29 @@ def map_part():
 
 def front_part(menu):
     front = add("FrontPanel", menu, [FILL, image([0.1, 0.14, 0.3, 1])])
-    add("Title", front, [rect((0, 210), (800, 140)), text("AMBRIX", 110, (1, 0.85, 0.2, 1))])
+    add("Title", front, [rect((0, 210), (800, 140)), text("Ambrix", 110, (1, 0.85, 0.2, 1)), localised("GameTitle")])
     play = add("PlayButton", front, [rect((0, 20), (300, 110)), image([0.95, 0.55, 0.2, 1]), call(menu, "Play")])
-    add("Label", play, [FILL, text("Play", 48)])
-    music = add("MusicButton", front, [rect((-200, -130), (150, 70)), image([0.2, 0.45, 0.8, 1]), call(menu, "ToggleMusic")])
-    add("Label", music, [FILL, text("Music", 26)])
-    sound = add("SoundButton", front, [rect((0, -130), (150, 70)), image([0.2, 0.45, 0.8, 1]), call(menu, "ToggleSound")])
-    add("Label", sound, [FILL, text("Sound", 26)])
-    social = add("SocialButton", front, [rect((200, -130), (150, 70)), image([0.2, 0.45, 0.8, 1]),
+    add("Label", play, [FILL, text("Play", 48), localised("Play")])
+    music = add("MusicButton", front, [rect((-230, -130), (210, 70)), image([0.2, 0.45, 0.8, 1]), call(menu, "ToggleMusic")])
+    add("Label", music, [FILL, text("Music", 26), localised("Music")])
+    sound = add("SoundButton", front, [rect((0, -130), (210, 70)), image([0.2, 0.45, 0.8, 1]), call(menu, "ToggleSound")])
+    add("Label", sound, [FILL, text("Sound", 26), localised("Sound")])
+    social = add("SocialButton", front, [rect((230, -130), (210, 70)), image([0.2, 0.45, 0.8, 1]),
                                          call(menu, "ShowGameCenter")])
-    add("Label", social, [FILL, text("Scores", 26)])
-    for i, code in enumerate(LANGUAGES):
-        button = add(f"Language{code}", front, [rect(((i - 5) * 84, -250), (74, 50)), image([0.25, 0.3, 0.5, 1]),
-                                                call(menu, "SetLanguage", i)])
+    add("Label", social, [FILL, text("Leaderboard", 22), localised("Leaderboard")])
+    add("LanguageCaption", front, [rect((0, -200), (400, 30)), text("Language", 22), localised("Language")])
+    marks = []
+    for i, (code, language) in enumerate(LANGUAGES):
+        button = add(f"Language{code}", front, [rect(((i - 2) * 100, -250), (84, 50)), image([0.25, 0.3, 0.5, 1]),
+                                                call(menu, "SetLanguage", language)])
         add("Label", button, [FILL, text(code, 22)])
+        # MenuLogic shows the chosen language's mark when it starts and on every language change.
+        marks.append(add("Mark", button, [rect((0, -32), (60, 6)), image([1, 0.85, 0.2, 1], raycast=False)],
+                         active=False))
     version = add("Version", front, [rect((-20, 16), (300, 30), (1, 0), pivot=(1, 0)), text("", 18, align="LowerRight")])
     emblem = add("Emblem", front, [rect((-40, -40), (90, 90), (1, 1), pivot=(1, 1)),
                                    image([0.6, 0.6, 0.65, 1], "sprites/hud_star.sprite.json", False)])
-    return front, music, sound, social, version, emblem
+    return front, music, sound, social, version, emblem, marks
 
 
 def secondary_part(menu):
@@ -170,7 +184,7 @@ def main():
     ])
     add("EventSystem", menu, [{"type": "EventSystem", "pixelDragThreshold": 10}])
     marks = secondary_part(menu)
-    front, music, sound, social, version, emblem = front_part(menu)
+    front, music, sound, social, version, emblem, language_marks = front_part(menu)
     levels = next(o["id"] for o in objects if o["name"] == "Levels")
     objects[menu - 1]["components"].append({
         "type": "MenuLogic", "clickSound": "sounds/click.wav", "levelButtonsRoot": {"ref": levels},
@@ -179,6 +193,7 @@ def main():
         "onColor": [1, 1, 1, 1], "offColor": [1, 1, 1, 0.35], "versionText": {"ref": version, "component": "Text"},
         "emblem": {"ref": emblem, "component": "Image"},
         "perfectEmblemSprite": "sprites/goal_core.sprite.json", "completedEmblemSprite": "sprites/hud_star.sprite.json",
+        **{f"languageMarks{k}": [{"ref": mark}] for k, mark in enumerate(language_marks, 1)},
     })
     view_object = objects[view - 1]
     view_object["components"] += [

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/transform.hpp"
 #include "engine/kits/handheld.hpp"
 #include "engine/render/camera.hpp"
@@ -8,6 +12,9 @@
 #include "engine/ui/canvas.hpp"
 #include "game/front_end/level_button_logic.hpp"
 #include "game/front_end/menu_logic.hpp"
+#include "game/front_end/translate_object.hpp"
+#include "game/front_end/translation_manager.hpp"
+#include "game/front_end/translations.hpp"
 #include "tests/game/core/game_core_fixture.hpp"
 
 namespace {
@@ -28,9 +35,42 @@ protected:
     void TearDown() override {
         engine::Handheld::TakePendingMovie();
         game::GameManager::introMovieShown = false;
+        game::TranslationManager::currentLanguage = game::Language::English;
         GameCoreFixture::TearDown();
     }
     MenuLogic* menu = nullptr;
+
+    // The number of the one mark list whose marks show, 0 when none shows; -1 when a list is half shown.
+    int ShownMarkList() const {
+        const std::vector<engine::Ref<engine::GameObject>>* lists[] = {&menu->languageMarks1, &menu->languageMarks2,
+                                                                       &menu->languageMarks3, &menu->languageMarks4,
+                                                                       &menu->languageMarks5};
+        int shown = 0;
+        for (int k = 1; k <= 5; ++k) {
+            const auto& marks = *lists[k - 1];
+            EXPECT_FALSE(marks.empty()) << "list " << k;
+            int active = int(std::ranges::count_if(marks, [](auto& mark) { return mark && mark->activeSelf(); }));
+            if (active == 0) continue;
+            if (active != int(marks.size()) || shown != 0) return -1;
+            shown = k;
+        }
+        return shown;
+    }
+    // Every localised label of the front screen shows its row in the language's column, in a font.
+    void ExpectLabelsIn(game::Language language) const {
+        auto labels = menu->frontPanel->GetComponentsInChildren<game::TranslateObject>(true);
+        ASSERT_GE(labels.size(), 5u) << "the title, Play, the switches' and the language captions";
+        for (auto* label : labels) {
+            ASSERT_EQ(label->type, game::TranslateObject::TextType::UIText) << label->gameObject()->name;
+            const auto* row = game::Google2u::Translations::Instance().GetRow(label->id);
+            ASSERT_NE(row, nullptr) << label->gameObject()->name;
+            EXPECT_EQ(label->uiText->text, row->GetStringData(int(language))) << label->gameObject()->name;
+            EXPECT_NE(label->uiText->font, nullptr) << label->gameObject()->name;
+        }
+    }
+    std::string PlayLabel() const {
+        return menu->frontPanel->Find("PlayButton")->Find("Label")->GetComponent<engine::Text>()->text;
+    }
 };
 
 TEST_F(MenuSceneTest, TheGameStartsOnTheMenuWithAllItsParts) {
@@ -63,6 +103,54 @@ TEST_F(MenuSceneTest, PlayOpensTheMapSeenThroughItsCameraAndReadsTheMovie) {
     EXPECT_TRUE(engine::Handheld::TakePendingMovie());
     EXPECT_EQ(menu->levelButtons.size(), 1u);
     EXPECT_EQ(log_.Count(engine::LogType::Error), 0) << (log_.entries().empty() ? "" : log_.entries().back().message);
+}
+
+TEST_F(MenuSceneTest, ALanguageButtonRelabelsTheFrontScreenAndMovesTheMark) {
+    ASSERT_NE(menu, nullptr);
+    using game::Language;
+    EXPECT_EQ(game::TranslationManager::currentLanguage, Language::English);
+    EXPECT_EQ(ShownMarkList(), 1);
+    EXPECT_EQ(PlayLabel(), "Play");
+    struct Case {
+        std::string button;  // empty: the language is chosen elsewhere (the system, another device)
+        Language language;
+        int markList;
+    };
+    const Case cases[] = {
+        {"LanguageRU", Language::Russian, 5},
+        {"LanguageFR", Language::French, 2},
+        {"", Language::Dutch, 0},
+        {"LanguageES", Language::Spanish, 4},
+        {"LanguageEN", Language::English, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(game::LanguageName(c.language));
+        if (c.button.empty()) {
+            game::GameManager::GetTranslationManager()->SetLanguage(c.language);
+        } else {
+            engine::Transform* button = menu->frontPanel->Find(c.button);
+            ASSERT_NE(button, nullptr);
+            button->GetComponent<engine::Button>()->onClick.Invoke();
+        }
+        world.Step(0.02f);
+        EXPECT_EQ(game::TranslationManager::currentLanguage, c.language);
+        ExpectLabelsIn(c.language);
+        EXPECT_EQ(ShownMarkList(), c.markList);
+    }
+    EXPECT_EQ(log_.Count(engine::LogType::Error), 0) << (log_.entries().empty() ? "" : log_.entries().back().message);
+}
+
+TEST_F(MenuSceneTest, TheMenuOpensInTheChosenLanguageWithItsMark) {
+    ASSERT_NE(menu, nullptr);
+    menu->frontPanel->Find("LanguageRU")->GetComponent<engine::Button>()->onClick.Invoke();
+    engine::SceneLoader::LoadLevel(0);
+    world.Run(3, 0.02f);
+    menu = engine::FindObjectOfType<MenuLogic>();
+    ASSERT_NE(menu, nullptr);
+    ExpectLabelsIn(game::Language::Russian);
+    using Table = game::Google2u::Translations;
+    EXPECT_EQ(PlayLabel(), Table::Instance().GetRow(Table::rowIds::Play)->russian);
+    EXPECT_EQ(ShownMarkList(), 5);
 }
 
 }  // namespace
