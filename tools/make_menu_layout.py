@@ -140,14 +140,20 @@ def front_part(menu):
                                          call(menu, "ShowGameCenter")])
     add("Label", social, [FILL, text("Leaderboard", 22), localised("Leaderboard")])
     add("LanguageCaption", front, [rect((0, -200), (400, 30)), text("Language", 22), localised("Language")])
-    marks = []
+    marks, clicks = [], []
     for i, (code, language) in enumerate(LANGUAGES):
-        button = add(f"Language{code}", front, [rect(((i - 2) * 100, -250), (84, 50)), image([0.25, 0.3, 0.5, 1]),
-                                                call(menu, "SetLanguage", language)])
+        click = call(menu, "SetLanguage", language)
+        add(f"Language{code}", front, [rect(((i - 2) * 100, -250), (84, 50)), image([0.25, 0.3, 0.5, 1]), click])
+        button = objects[-1]["id"]
         add("Label", button, [FILL, text(code, 22)])
-        # MenuLogic shows the chosen language's mark when it starts and on every language change.
         marks.append(add("Mark", button, [rect((0, -32), (60, 6)), image([1, 0.85, 0.2, 1], raycast=False)],
-                         active=False))
+                         active=i == 0))
+        clicks.append(click)
+    # Each button shows its own mark and hides the others'; the scene opens with English marked.
+    for own, click in zip(marks, clicks):
+        click["onClick"]["persistentCalls"] += [
+            {"target": {"ref": mark}, "methodName": "SetActive", "mode": "Bool", "boolArgument": mark == own}
+            for mark in marks]
     version = add("Version", front, [rect((-20, 16), (300, 30), (1, 0), pivot=(1, 0)), text("", 18, align="LowerRight")])
     emblem = add("Emblem", front, [rect((-40, -40), (90, 90), (1, 1), pivot=(1, 1)),
                                    image([0.6, 0.6, 0.65, 1], "sprites/hud_star.sprite.json", False)])

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_event.hpp"
 
 #include "engine/core/debug.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/registry.hpp"
 
 namespace engine {
@@ -27,7 +28,7 @@ void PersistentCall::Fields(FieldVisitor& f) {
     f("callState", callState);
 }
 
-Component* UIEventBase::GetPersistentTarget(int index) const {
+Object* UIEventBase::GetPersistentTarget(int index) const {
     if (index < 0 || index >= GetPersistentEventCount()) return nullptr;
     return persistentCalls_[index].target.Get();
 }
@@ -49,10 +50,17 @@ void UIEventBase::SetPersistentListenerState(int index, CallState state) {
 void UIEventBase::InvokePersistent() const {
     auto calls = persistentCalls_;
     for (const PersistentCall& call : calls) {
-        Component* target = call.target.Get();
+        Object* target = call.target.Get();
         if (call.callState == CallState::Off || !target) continue;
-        if (!CallMethod(*target, call.methodName, call.Argument()))
-            Debug::LogError("Persistent call: " + target->ToString() + " has no method " + call.methodName);
+        const MethodArg arg = call.Argument();
+        bool called = false;
+        if (auto* go = dynamic_cast<GameObject*>(target)) {
+            called = call.methodName == "SetActive" && std::holds_alternative<bool>(arg);
+            if (called) go->SetActive(std::get<bool>(arg));
+        } else if (auto* component = dynamic_cast<Component*>(target)) {
+            called = CallMethod(*component, call.methodName, arg);
+        }
+        if (!called) Debug::LogError("Persistent call: " + target->ToString() + " has no method " + call.methodName);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The events of interface elements (a button's onClick): persistent calls set in scene files, each a method
-// called by name on a target component with an optional fixed argument, then listeners added in code.
+// called by name on a target component with an optional fixed argument (or a game object's SetActive with a
+// bool), then listeners added in code.
 // Invoke calls them in that order, each list as it was when the invoke began. An exception leaves Invoke and
 // stops the calls after it; the event system's caller logs it.
 #include <functional>
@@ -27,7 +28,7 @@ inline constexpr EnumName kPersistentListenerModeNames[] = {
 inline std::span<const EnumName> EnumNames(PersistentListenerMode) { return kPersistentListenerModeNames; }
 
 struct PersistentCall {
-    Ref<Component> target;
+    Ref<Object> target;  // a component, or a game object
     std::string methodName;
     PersistentListenerMode mode = PersistentListenerMode::Void;
     int intArgument = 0;
@@ -44,7 +45,7 @@ class UIEventBase {
 public:
     int GetPersistentEventCount() const { return int(persistentCalls_.size()); }
     // Null for an index out of range or a target that is gone.
-    Component* GetPersistentTarget(int index) const;
+    Object* GetPersistentTarget(int index) const;
     std::string GetPersistentMethodName(int index) const;
     // An index out of range is logged as an error and changes nothing.
     void SetPersistentListenerState(int index, CallState state);
@@ -53,7 +54,7 @@ public:
     void Fields(FieldVisitor& f) { f("persistentCalls", persistentCalls_); }
 
 protected:
-    // Calls that are on and whose target still exists; a method the target's type does not have is logged.
+    // Calls that are on and whose target still exists; a method the target does not have is logged.
     void InvokePersistent() const;
 
 private:

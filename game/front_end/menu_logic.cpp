@@ -25,7 +25,6 @@
 #include "game/front_end/map_controller.hpp"
 #include "game/front_end/map_path_renderer.hpp"
 #include "game/front_end/scroll_center.hpp"
-#include "game/front_end/translation_manager.hpp"
 
 namespace game {
 
@@ -68,10 +67,6 @@ std::shared_ptr<engine::Font> LoadFont(const std::string& path) {
     }
 }
 
-// The language of each mark list, in TypeLanguage order: the front screen's language buttons.
-constexpr Language kMarkedLanguages[] = {Language::English, Language::French, Language::Italian, Language::Spanish,
-                                         Language::Russian};
-
 void SetActive(const engine::Ref<engine::Transform>& t, bool active) {
     if (t) t->gameObject()->SetActive(active);
 }
@@ -95,9 +90,7 @@ void MenuLogic::Start() {
     if (NotificationManager* hub = Hub()) {
         hub->AddListener(Keys::SocialSignedIn, Action::Of(this, &MenuLogic::OnGameCenterSignedIn));
         hub->AddListener(Keys::MapPathAnimationFinished, Action::Of(this, &MenuLogic::OnPathDrawn));
-        hub->AddListener(Keys::LanguageChanged, Action::Of(this, &MenuLogic::OnLanguageChanged));
     }
-    OnLanguageChanged(nullptr);
     AudioManager* audio = Audio();
     engine::Graphic* sound = Need(soundButton, "soundButton", *this);
     engine::Graphic* music = Need(musicButton, "musicButton", *this);
@@ -388,22 +381,10 @@ std::span<const engine::Ref<engine::GameObject>> MenuLogic::LanguageMarks(TypeLa
     }
 }
 
-void MenuLogic::HideLanguageMarks() const {
+void MenuLogic::RefreshLanguageMarks() {
     for (int type = 1; type <= 5; ++type)
         for (auto& mark : LanguageMarks(TypeLanguage(type)))
             if (mark) mark->SetActive(false);
-}
-
-void MenuLogic::OnLanguageChanged(engine::Component*) {
-    const Language current = Language(LanguageIndex(TranslationManager::currentLanguage));
-    auto marked = std::ranges::find(kMarkedLanguages, current);
-    if (marked == std::end(kMarkedLanguages)) return HideLanguageMarks();
-    selectedLanguage = TypeLanguage(marked - std::begin(kMarkedLanguages) + 1);
-    RefreshLanguageMarks();
-}
-
-void MenuLogic::RefreshLanguageMarks() {
-    HideLanguageMarks();
     for (auto& mark : LanguageMarks(selectedLanguage))
         if (mark) mark->SetActive(true);
 }
@@ -457,7 +438,6 @@ void MenuLogic::Methods(engine::MethodTable<MenuLogic>& m) {
     m("ShowGameCenter", &MenuLogic::ShowGameCenter);
     m("OnGameCenterSignedIn", &MenuLogic::OnGameCenterSignedIn);
     m("OnPathDrawn", &MenuLogic::OnPathDrawn);
-    m("OnLanguageChanged", &MenuLogic::OnLanguageChanged);
     m("RefreshLanguageMarks", &MenuLogic::RefreshLanguageMarks);
     m("MarkUnlockedPaths", &MenuLogic::MarkUnlockedPaths);
     m("UnlockAllLevels", &MenuLogic::UnlockAllLevels);

@@ -93,8 +93,6 @@ public:
     void OnGameCenterSignedIn(engine::Component* sender);
     // The sender is the path renderer whose reveal ended.
     void OnPathDrawn(engine::Component* sender);
-    // Shows the marks of the current language's button, or none when the language has no button.
-    void OnLanguageChanged(engine::Component* sender);
     void RefreshLanguageMarks();
     void MarkUnlockedPaths();
     // The colour with the alpha of offColor when muted, else of onColor.
@@ -123,7 +121,6 @@ private:
     void SetZoomAndTilt(bool enabled) const;
     void FireTrigger(std::string_view trigger) const;
     std::span<const engine::Ref<engine::GameObject>> LanguageMarks(TypeLanguage type) const;
-    void HideLanguageMarks() const;
 
     // Listeners this menu added to level buttons, so preparing the buttons again replaces them.
     struct AddedListener {

@@ -151,3 +151,24 @@ TEST_F(UISceneTest, InactivePopUpIsLaidOutAndTakesTouchesOnceShown) {
     Tap({700, 60});
     EXPECT_TRUE(Menu()->calls.empty()) << "the pop-up covers the button";
 }
+
+TEST_F(UISceneTest, AClickCanSwitchAGameObjectOffThroughItsWiringAndTheWiringSurvivesASave) {
+    nlohmann::json document = kFixtures.ReadJson("canvas.json", kSceneFormat);
+    document["objects"].push_back({{"id", 90}, {"name", "Badge"}, {"parent", 2}});
+    for (auto& object : document["objects"])
+        if (object["name"] == "PlayButton")
+            object["components"][2]["onClick"]["persistentCalls"].push_back(
+                {{"target", {{"ref", 90}}}, {"methodName", "SetActive"}, {"mode", "Bool"}, {"boolArgument", false}});
+    Load(document);
+    nlohmann::json saved = SaveScene(world, world.activeScene());
+    world.DestroyScene(world.activeScene());
+    Load(saved);
+    ASSERT_EQ(log.Count(LogType::Error), 0) << (log.entries().empty() ? "" : log.entries()[0].message);
+    GameObject* badge = GameObject::Find("Badge");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(Play()->onClick.GetPersistentTarget(2), badge);
+
+    Tap({700, 60});
+    EXPECT_FALSE(badge->activeSelf());
+    EXPECT_EQ(Menu()->calls, (std::vector<std::string>{"Add 5"})) << "the component calls before it still run";
+}
