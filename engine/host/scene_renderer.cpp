@@ -44,6 +44,8 @@ Vector2 AnchorFactors(TextAnchor anchor) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    oneTriangleAtATime_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (!TTF_WasInit() && TTF_Init() != 0) Debug::LogError(std::string("text drawing unavailable: ") + TTF_GetError());
 }
 
@@ -67,7 +69,12 @@ void SceneRenderer::Triangles(const std::vector<Vertex>& vertices, const std::ve
         // Texture rows run from the top in SDL, from the bottom in the engine.
         out.push_back({ToScreen(v.world, camera), ToSdl(v.color), {v.uv.x, 1.0f - v.uv.y}});
     }
-    SDL_RenderGeometry(renderer_, texture, out.data(), int(out.size()), indices.data(), int(indices.size()));
+    if (!oneTriangleAtATime_) {
+        SDL_RenderGeometry(renderer_, texture, out.data(), int(out.size()), indices.data(), int(indices.size()));
+        return;
+    }
+    for (size_t i = 0; i + 3 <= indices.size(); i += 3)
+        SDL_RenderGeometry(renderer_, texture, out.data(), int(out.size()), indices.data() + i, 3);
 }
 
 void SceneRenderer::Quad(const Vector3 c[4], Color color, SDL_Texture* texture, Camera* camera, Vector2 uvMin, Vector2 uvMax) {

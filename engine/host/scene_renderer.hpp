@@ -57,6 +57,10 @@ private:
     SDL_FPoint ToScreen(Vector3 world, Camera* camera) const;
 
     SDL_Renderer* renderer_;
+    // The software renderer draws two triangles that make an upright rectangle as one copy of the texture, which
+    // can mirror it but not turn it: a sprite turned by a quarter would come out mirrored. Triangles are handed
+    // to it one at a time, which never make such a rectangle.
+    bool oneTriangleAtATime_ = false;
     int height_ = 0;
     std::map<const Texture*, std::pair<std::weak_ptr<Texture>, SDL_Texture*>> textures_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
