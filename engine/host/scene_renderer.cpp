@@ -156,7 +156,7 @@ void SceneRenderer::DrawRenderer(Renderer& r, Camera& camera) {
 
     if (auto* s = dynamic_cast<SpriteRenderer*>(&r)) {
         if (!s->sprite) return;
-        auto corners = s->WorldCorners();
+        auto corners = s->WorldCorners();  // already mirrored by a flip, so the texture is laid on as it is
         const Sprite& sprite = *s->sprite;
         Vector2 uvMin{0, 0}, uvMax{1, 1};
         if (sprite.texture && sprite.texture->width > 0 && sprite.texture->height > 0) {
@@ -164,8 +164,6 @@ void SceneRenderer::DrawRenderer(Renderer& r, Camera& camera) {
             uvMin = {sprite.rect.x / w, sprite.rect.y / h};
             uvMax = {(sprite.rect.x + sprite.rect.width) / w, (sprite.rect.y + sprite.rect.height) / h};
         }
-        if (s->flipX) std::swap(uvMin.x, uvMax.x);
-        if (s->flipY) std::swap(uvMin.y, uvMax.y);
         Quad(corners.data(), s->color * tint, TextureOf(sprite.texture), &camera, uvMin, uvMax);
     } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(&r)) {
         if (!skinned->sharedMesh) return;
