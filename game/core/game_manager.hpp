@@ -1,9 +1,11 @@
 #pragma once
 // The component on the one persistent hub object: the service locator of the managers on that object, the
 // process-wide paused flag, and the pause when the application goes to or comes back from the background.
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/debug.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/script.hpp"
@@ -98,5 +100,13 @@ private:
     static inline engine::Ref<TranslationManager> translationManager;
     static inline engine::Ref<ReplayManager> replayManager;
 };
+
+// A manager of the hub that `user` cannot work without: a missing one is logged, naming both, and the caller
+// does without it.
+template <class T>
+T* RequiredManager(T* manager, std::string_view user, std::string_view name) {
+    if (!manager) engine::Debug::LogError(std::string(user) + ": the hub has no " + std::string(name));
+    return manager;
+}
 
 }  // namespace game

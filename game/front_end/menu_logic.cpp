@@ -12,8 +12,6 @@
 #include "engine/kits/handheld.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/render/sprite.hpp"
-#include "engine/scene/asset_registry.hpp"
-#include "engine/scene/data_folder.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
@@ -22,6 +20,7 @@
 #include "game/core/game_manager.hpp"
 #include "game/core/level.hpp"
 #include "game/core/notifications_key_provider.hpp"
+#include "game/front_end/localised_asset.hpp"
 #include "game/front_end/map_controller.hpp"
 #include "game/front_end/map_path_renderer.hpp"
 #include "game/front_end/scroll_center.hpp"
@@ -49,23 +48,12 @@ T* Need(const engine::Ref<T>& ref, std::string_view what, const MenuLogic& menu)
 
 template <class T>
 T* NeedManager(T* manager, std::string_view what) {
-    if (!manager) engine::Debug::LogError("MenuLogic: the hub has no " + std::string(what));
-    return manager;
+    return RequiredManager(manager, "MenuLogic", what);
 }
 AudioManager* Audio() { return NeedManager(GameManager::GetAudioManager(), "AudioManager"); }
 SceneManager* Scenes() { return NeedManager(GameManager::GetSceneManager(), "SceneManager"); }
 LevelManager* Levels() { return NeedManager(GameManager::GetLevelManager(), "LevelManager"); }
 NotificationManager* Hub() { return NeedManager(GameManager::GetNotificationManager(), "NotificationManager"); }
-
-std::shared_ptr<engine::Font> LoadFont(const std::string& path) {
-    if (path.empty()) return nullptr;
-    try {
-        return engine::AssetRegistry::Instance().Load<engine::Font>(engine::DataFolder::Current(), path);
-    } catch (const engine::DataError& error) {
-        engine::Debug::LogError(error.what());
-        return nullptr;
-    }
-}
 
 void SetActive(const engine::Ref<engine::Transform>& t, bool active) {
     if (t) t->gameObject()->SetActive(active);
@@ -171,7 +159,8 @@ void MenuLogic::PreparePlayButtons() {
     levelButtons.clear();
 
     TranslationManager* translations = GameManager::GetTranslationManager();
-    const std::shared_ptr<engine::Font> font = translations ? LoadFont(translations->GetFont()) : nullptr;
+    const std::shared_ptr<engine::Font> font =
+        translations ? LoadLocalisedAsset<engine::Font>(translations->GetFont()) : nullptr;
     const std::string levelWord = TranslationManager::GetText(Google2u::Translations::rowIds::Level);
     for (int n = 1; n <= LevelManager::maxLevel; ++n) {
         engine::Transform* node = LevelNode(n);
@@ -327,25 +316,21 @@ engine::Color MenuLogic::GetToggleAlpha(bool muted, engine::Color colour) const 
 void MenuLogic::ToggleMusic() {
     AudioManager* audio = Audio();
     engine::Graphic* look = Need(musicButton, "musicButton", *this);
-    if (!audio || !look) return;
-    bool muted = audio->MusicMuted();
-    look->color = GetToggleAlpha(!muted, look->color);
-    if (muted)
-        audio->UnmuteMusic();
-    else
-        audio->MuteMusic();
+    if (audio && look)
+        FlipSwitch(*audio, *look, audio->MusicMuted(), &AudioManager::UnmuteMusic, &AudioManager::MuteMusic);
 }
 
 void MenuLogic::ToggleSound() {
     AudioManager* audio = Audio();
     engine::Graphic* look = Need(soundButton, "soundButton", *this);
-    if (!audio || !look) return;
-    bool muted = audio->EffectsMuted();
-    look->color = GetToggleAlpha(!muted, look->color);
-    if (muted)
-        audio->UnmuteEffects();
-    else
-        audio->MuteEffects();
+    if (audio && look)
+        FlipSwitch(*audio, *look, audio->EffectsMuted(), &AudioManager::UnmuteEffects, &AudioManager::MuteEffects);
+}
+
+void MenuLogic::FlipSwitch(AudioManager& audio, engine::Graphic& look, bool muted, void (AudioManager::*unmute)(),
+                           void (AudioManager::*mute)()) const {
+    look.color = GetToggleAlpha(!muted, look.color);
+    (audio.*(muted ? unmute : mute))();
 }
 
 void MenuLogic::SetLanguage(int language) {

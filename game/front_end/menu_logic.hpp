@@ -120,6 +120,9 @@ private:
     void SetMapShown(bool shown) const;
     void SetZoomAndTilt(bool enabled) const;
     void FireTrigger(std::string_view trigger) const;
+    // A sound switch: its look takes the alpha of the state it goes to, then the sound follows.
+    void FlipSwitch(AudioManager& audio, engine::Graphic& look, bool muted, void (AudioManager::*unmute)(),
+                    void (AudioManager::*mute)()) const;
     std::span<const engine::Ref<engine::GameObject>> LanguageMarks(TypeLanguage type) const;
 
     // Listeners this menu added to level buttons, so preparing the buttons again replaces them.

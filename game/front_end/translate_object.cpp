@@ -7,32 +7,14 @@
 #include "engine/core/field_visitor.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/render/renderer.hpp"
-#include "engine/scene/asset_registry.hpp"
-#include "engine/scene/data_folder.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/notifications_key_provider.hpp"
+#include "game/front_end/localised_asset.hpp"
 #include "game/front_end/translation_manager.hpp"
 
 namespace game {
 
 AMBRIX_COMPONENT(TranslateObject);
-
-namespace {
-
-// The asset at a data path of the translation manager: none for the empty path, and none, logged, for a
-// path that cannot be loaded, so the element shows nothing rather than the previous language's asset.
-template <class T>
-std::shared_ptr<T> LoadAsset(const std::string& path) {
-    if (path.empty()) return nullptr;
-    try {
-        return engine::AssetRegistry::Instance().Load<T>(engine::DataFolder::Current(), path);
-    } catch (const engine::DataError& error) {
-        engine::Debug::LogError(error.what());
-        return nullptr;
-    }
-}
-
-}  // namespace
 
 void TranslateObject::Start() {
     DetectTarget();
@@ -74,12 +56,12 @@ void TranslateObject::Apply() {
         case TextType::UIText:
             if (!ready(bool(uiText))) return;
             uiText->text = TranslationManager::GetText(id);
-            uiText->font = LoadAsset<engine::Font>(manager->GetFont());
+            uiText->font = LoadLocalisedAsset<engine::Font>(manager->GetFont());
             return;
         case TextType::MeshText: {
             if (!ready(bool(textMesh))) return;
             textMesh->text = TranslationManager::GetText(id);
-            textMesh->font = LoadAsset<engine::Font>(manager->GetFont());
+            textMesh->font = LoadLocalisedAsset<engine::Font>(manager->GetFont());
             auto* renderer = textMesh->GetComponent<engine::Renderer>();
             if (!textMesh->font || !renderer) {
                 engine::Debug::LogError("The text mesh keeps its material, having no font or no renderer: " +
@@ -91,11 +73,11 @@ void TranslateObject::Apply() {
         }
         case TextType::WorldSprite:
             if (!ready(bool(spriteRenderer))) return;
-            spriteRenderer->sprite = LoadAsset<engine::Sprite>(manager->GetSprite(id));
+            spriteRenderer->sprite = LoadLocalisedAsset<engine::Sprite>(manager->GetSprite(id));
             return;
         case TextType::UIImage:
             if (!ready(bool(uiImage))) return;
-            uiImage->sprite = LoadAsset<engine::Sprite>(manager->GetSprite(id));
+            uiImage->sprite = LoadLocalisedAsset<engine::Sprite>(manager->GetSprite(id));
             return;
     }
 }

@@ -38,11 +38,10 @@ void SetShown(engine::GameObject* go, bool shown) {
     if (go) go->SetActive(shown);
 }
 
-// The managers the display calls; a missing one is logged and the caller does without it.
+// The managers the display calls.
 template <class T>
-T* Need(T* manager, const char* name) {
-    if (!manager) engine::Debug::LogError(std::string("HUDMenuLogic: the hub has no ") + name);
-    return manager;
+T* Need(T* manager, std::string_view name) {
+    return RequiredManager(manager, "HUDMenuLogic", name);
 }
 SceneManager* Scenes() { return Need(GameManager::GetSceneManager(), "SceneManager"); }
 LevelManager* Levels() { return Need(GameManager::GetLevelManager(), "LevelManager"); }
