@@ -46,6 +46,14 @@ private:
 
 bool Near(SDL_Color c, int r, int g, int b) { return std::abs(c.r - r) < 12 && std::abs(c.g - g) < 12 && std::abs(c.b - b) < 12; }
 
+// Pixels with a bright red in the middle 120 x 40 of a 200 x 100 target: where centred glyphs land.
+int BrightPixelsAroundTheCentre(const Offscreen& target) {
+    int bright = 0;
+    for (int y = 30; y < 70; ++y)
+        for (int x = 40; x < 160; ++x) bright += target.At(x, y).r > 200;
+    return bright;
+}
+
 }  // namespace
 
 TEST(SceneRenderer, BackgroundSpriteAndOverlayTextLandWhereTheyShould) {
@@ -106,9 +114,7 @@ TEST(SceneRenderer, TextIsDrawnInItsColour) {
     Offscreen target(200, 100);
     host::SceneRenderer drawer(target.renderer());
     drawer.Draw();
-    int bright = 0;
-    for (int y = 30; y < 70; ++y)
-        for (int x = 40; x < 160; ++x) bright += target.At(x, y).r > 200;
+    const int bright = BrightPixelsAroundTheCentre(target);
     EXPECT_GT(bright, 200) << "the glyphs are drawn";
     EXPECT_TRUE(Near(target.At(5, 5), 0, 0, 0));
 }
@@ -126,9 +132,7 @@ TEST(SceneRenderer, TextMeshIsDrawnAsTextNotAsItsEmptyMesh) {
     Offscreen target(200, 100);
     host::SceneRenderer drawer(target.renderer());
     drawer.Draw();
-    int bright = 0;
-    for (int y = 30; y < 70; ++y)
-        for (int x = 40; x < 160; ++x) bright += target.At(x, y).r > 200;
+    const int bright = BrightPixelsAroundTheCentre(target);
     EXPECT_GT(bright, 200) << "the glyphs are drawn around the object";
     EXPECT_TRUE(Near(target.At(5, 5), 0, 0, 0));
 }
