@@ -16,7 +16,9 @@ class Offscreen {
 public:
     Offscreen(int w, int h)
         : surface_(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)),
-          renderer_(SDL_CreateSoftwareRenderer(surface_)) {}
+          renderer_(SDL_CreateSoftwareRenderer(surface_)) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);  // as the shell draws
+    }
     ~Offscreen() {
         SDL_DestroyRenderer(renderer_);
         SDL_FreeSurface(surface_);
@@ -25,10 +27,14 @@ public:
     Offscreen& operator=(const Offscreen&) = delete;
 
     SDL_Renderer* renderer() const { return renderer_; }
-    // The red, green and blue of the pixel at x, y counted from the top left.
-    std::tuple<int, int, int> Rgb(int x, int y) const {
+    // The pixel at x, y counted from the top left.
+    SDL_Color At(int x, int y) const {
         auto* p = static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
-        return {p[0], p[1], p[2]};
+        return {p[0], p[1], p[2], p[3]};
+    }
+    std::tuple<int, int, int> Rgb(int x, int y) const {
+        SDL_Color c = At(x, y);
+        return {c.r, c.g, c.b};
     }
 
 private:

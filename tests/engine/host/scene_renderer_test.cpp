@@ -20,34 +20,10 @@ using namespace engine;
 
 namespace {
 
-// Draws with the software renderer into memory: no display is needed.
-class Offscreen {
-public:
-    Offscreen(int w, int h)
-        : surface_(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)),
-          renderer_(SDL_CreateSoftwareRenderer(surface_)) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    }
-    ~Offscreen() {
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
-    }
-    SDL_Renderer* renderer() const { return renderer_; }
-    // The pixel at x, y counted from the top left.
-    SDL_Color At(int x, int y) const {
-        auto* p = static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
-
-private:
-    SDL_Surface* surface_;
-    SDL_Renderer* renderer_;
-};
-
 bool Near(SDL_Color c, int r, int g, int b) { return std::abs(c.r - r) < 12 && std::abs(c.g - g) < 12 && std::abs(c.b - b) < 12; }
 
 // Pixels with a bright red in the middle 120 x 40 of a 200 x 100 target: where centred glyphs land.
-int BrightPixelsAroundTheCentre(const Offscreen& target) {
+int BrightPixelsAroundTheCentre(const engine_test::Offscreen& target) {
     int bright = 0;
     for (int y = 30; y < 70; ++y)
         for (int x = 40; x < 160; ++x) bright += target.At(x, y).r > 200;
@@ -81,7 +57,7 @@ TEST(SceneRenderer, BackgroundSpriteAndOverlayTextLandWhereTheyShould) {
     rt->SetAnchoredPosition({0, 0});
     world.Run(2, 0.02f);
 
-    Offscreen target(200, 100);
+    engine_test::Offscreen target(200, 100);
     host::SceneRenderer drawer(target.renderer());
     drawer.Draw();
     EXPECT_TRUE(Near(target.At(150, 80), 0, 0, 255)) << "background";
@@ -111,7 +87,7 @@ TEST(SceneRenderer, TextIsDrawnInItsColour) {
     static_cast<RectTransform*>(label->transform())->SetSizeDelta({200, 100});
     world.Run(2, 0.02f);
 
-    Offscreen target(200, 100);
+    engine_test::Offscreen target(200, 100);
     host::SceneRenderer drawer(target.renderer());
     drawer.Draw();
     const int bright = BrightPixelsAroundTheCentre(target);
@@ -129,7 +105,7 @@ TEST(SceneRenderer, TextMeshIsDrawnAsTextNotAsItsEmptyMesh) {
     text->fontSize = 20;  // 4 units tall
     world.Run(2, 0.02f);
 
-    Offscreen target(200, 100);
+    engine_test::Offscreen target(200, 100);
     host::SceneRenderer drawer(target.renderer());
     drawer.Draw();
     const int bright = BrightPixelsAroundTheCentre(target);
