@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -72,9 +74,15 @@ struct Played {
 
 std::string LevelName(int level) { return std::string(game::SceneManager::LevelScenePrefix) + std::to_string(level); }
 
-// Plays the level from a fresh user folder with the script's touches, and reads back what it recorded.
-Played Play(int level, const std::string& script) {
+std::string ReadScript(const std::string& name) {
+    std::ifstream in(kScripts / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Plays the level from a fresh user folder with the touches of the script's text, and reads back what it recorded.
+Played PlayText(int level, const std::string& script) {
     engine_test::TempFolder folder;
+    folder.Write("touches.input", script);
     const fs::path userFolder = engine::UserFolder::Path();
     engine::host::Options options;
     options.dataDir = kAssets.string();
@@ -83,7 +91,7 @@ Played Play(int level, const std::string& script) {
     options.level = level;
     options.frames = kFrames;
     options.fixedDt = 0.02f;
-    options.inputFile = (kScripts / script).string();
+    options.inputFile = (folder / "touches.input").string();
     options.traceFile = (folder / "trace.jsonl").string();
     engine::PlayerPrefs::UseFile(folder / "user" / "prefs.json");
     engine::Debug::SetStderrEnabled(false);
@@ -119,6 +127,23 @@ Played Play(int level, const std::string& script) {
     return run;
 }
 
+Played Play(int level, const std::string& script) { return PlayText(level, ReadScript(script)); }
+
+// What every winning run shows, whatever touches it took.
+void ExpectCompletedWithEveryStar(const Played& run, int level) {
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.Count("scene", LevelName(level)), 1) << "never reloaded\n" << run.trace;
+    EXPECT_EQ(run.Heard(Keys::PlayStarted), 1);
+    EXPECT_EQ(run.Heard(Keys::StarCollected), kStarsPerLevel) << run.trace;
+    EXPECT_EQ(run.Heard(Keys::HeroDied), 0) << run.trace;
+    ASSERT_EQ(run.Heard(Keys::LevelCompleted), 1) << run.trace;
+    ASSERT_EQ(run.Heard(Keys::LevelFinished), 1) << run.trace;
+    EXPECT_LT(run.FrameOf(Keys::LevelCompleted), run.FrameOf(Keys::LevelFinished));
+    EXPECT_EQ(run.bestCollected, kStarsPerLevel) << "the result records the stars";
+    EXPECT_TRUE(run.nextUnlocked);
+    EXPECT_EQ(run.totalDeaths, 0);
+}
+
 struct LevelCase {
     int level;
     Killer killer;  // the kind of the hazard the death script runs into
@@ -135,6 +160,8 @@ const LevelCase kLevels[] = {
     {8, Killer::Moving},
 };
 
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << LevelName(c.level); }
+
 class LevelScripts : public ::testing::TestWithParam<LevelCase> {
 protected:
     std::string Script(std::string_view suffix = "") const {
@@ -148,17 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelScripts, ::testing::ValuesIn(kLevels),
 TEST_P(LevelScripts, TheSolutionReachesTheGoalWithEveryStarAndNoDeath) {
     const int level = GetParam().level;
     const Played run = Play(level, Script());
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.Count("scene", LevelName(level)), 1) << "never reloaded\n" << run.trace;
-    EXPECT_EQ(run.Heard(Keys::PlayStarted), 1);
-    EXPECT_EQ(run.Heard(Keys::StarCollected), kStarsPerLevel) << run.trace;
-    EXPECT_EQ(run.Heard(Keys::HeroDied), 0) << run.trace;
-    ASSERT_EQ(run.Heard(Keys::LevelCompleted), 1) << run.trace;
-    ASSERT_EQ(run.Heard(Keys::LevelFinished), 1) << run.trace;
-    EXPECT_LT(run.FrameOf(Keys::LevelCompleted), run.FrameOf(Keys::LevelFinished));
-    EXPECT_EQ(run.bestCollected, kStarsPerLevel) << "the result records the stars";
-    EXPECT_TRUE(run.nextUnlocked);
-    EXPECT_EQ(run.totalDeaths, 0);
+    ExpectCompletedWithEveryStar(run, level);
     EXPECT_EQ(run.errorsLogged, 0) << "the level's data loads and plays without an error";
 }
 
@@ -184,6 +201,83 @@ TEST(LevelScriptsDeterminism, TheSameLevelAndTouchesGiveTheSameTrace) {
     const Played second = Play(level, script);
     ASSERT_EQ(first.Heard(Keys::LevelCompleted), 1) << first.trace;
     EXPECT_EQ(first.trace, second.trace);
+}
+
+// A player misses a little: each gesture of a solution (a down and what follows up to its release), one at a
+// time, played 0.1 s early or late or released 0.25 units off in one of four directions, still wins every star.
+struct Miss {
+    const char* name;
+    double seconds;
+    float dx, dy;
+};
+
+const Miss kMisses[] = {
+    {"Early", -0.1, 0, 0}, {"Late", 0.1, 0, 0},     {"Left", 0, -0.25f, 0},
+    {"Right", 0, 0.25f, 0}, {"Below", 0, 0, -0.25f}, {"Above", 0, 0, 0.25f},
+};
+
+void PrintTo(const Miss& miss, std::ostream* os) { *os << miss.name; }
+
+using Gesture = std::vector<nlohmann::json>;
+
+std::vector<Gesture> Gestures(const std::string& script) {
+    std::vector<Gesture> gestures;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        nlohmann::json touch = nlohmann::json::parse(line);
+        if (touch["phase"] == "down" || gestures.empty()) gestures.emplace_back();
+        gestures.back().push_back(std::move(touch));
+    }
+    return gestures;
+}
+
+std::string Text(const std::vector<Gesture>& gestures) {
+    std::string text;
+    for (const Gesture& gesture : gestures)
+        for (const nlohmann::json& touch : gesture) text += touch.dump() + "\n";
+    return text;
+}
+
+double Time(const nlohmann::json& touch) { return touch["time"].get<double>(); }
+
+// The touches after the down that carry a world point move with the release; a tap released where it began
+// has no point to move, and is left as it is.
+bool MoveRelease(Gesture& gesture, float dx, float dy) {
+    bool moved = false;
+    for (size_t i = 1; i < gesture.size(); ++i) {
+        nlohmann::json& touch = gesture[i];
+        if (!touch.contains("world")) continue;
+        touch["world"] = {touch["world"][0].get<float>() + dx, touch["world"][1].get<float>() + dy};
+        moved = true;
+    }
+    return moved;
+}
+
+class LevelFairInput : public ::testing::TestWithParam<std::tuple<LevelCase, Miss>> {};
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelFairInput, ::testing::Combine(::testing::ValuesIn(kLevels), ::testing::ValuesIn(kMisses)),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(std::get<0>(info.param).level) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+TEST_P(LevelFairInput, EveryGestureMissedALittleStillWinsEveryStar) {
+    const auto& [level, miss] = GetParam();
+    const std::vector<Gesture> solution = Gestures(ReadScript("level" + std::to_string(level.level) + ".input"));
+    ASSERT_FALSE(solution.empty());
+    for (size_t g = 0; g < solution.size(); ++g) {
+        std::vector<Gesture> variant = solution;
+        Gesture& gesture = variant[g];
+        for (nlohmann::json& touch : gesture) touch["time"] = Time(touch) + miss.seconds;
+        if (miss.seconds == 0 && !MoveRelease(gesture, miss.dx, miss.dy)) continue;
+        ASSERT_TRUE(g == 0 || Time(variant[g - 1].back()) < Time(gesture.front()))
+            << "gesture " << g << " would begin before the one ahead of it ends";
+        ASSERT_TRUE(g + 1 == variant.size() || Time(gesture.back()) < Time(variant[g + 1].front()))
+            << "gesture " << g << " would end after the next one begins";
+        SCOPED_TRACE("gesture " + std::to_string(g) + " missed: " + miss.name);
+        ExpectCompletedWithEveryStar(PlayText(level.level, Text(variant)), level.level);
+    }
 }
 
 // The hero, the goal, the stars, the hazards, the blowers and the switches of a level lie on the screen and
