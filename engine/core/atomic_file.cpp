@@ -84,21 +84,67 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view c
 
 void SetAtomicWriteHook(AtomicWriteHook hook) { Hook() = std::move(hook); }
 
-std::filesystem::path MoveAside(const std::filesystem::path& file, std::string_view reason) {
+namespace {
+
+// Puts `file` aside under the first free `<name>.damaged-<UTC time>[-n]`: `place` makes that name without
+// replacing anything there and answers 0 or an errno.
+template <class Place>
+std::filesystem::path SetAside(const std::filesystem::path& file, Place&& place) {
     const std::string stem = file.filename().string() + ".damaged-" + UtcStamp();
     for (int n = 1;; ++n) {
         std::filesystem::path aside = file.parent_path() / (n == 1 ? stem : stem + "-" + std::to_string(n));
-        // Unlike rename, this refuses to replace a file already there.
-        if (renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
-            Debug::LogError(file.string() + " is damaged (" + std::string(reason) + "); moved aside to " +
-                            aside.string());
-            return aside;
-        }
-        if (errno != EEXIST) {
-            Debug::LogError(file.string() + " is damaged (" + std::string(reason) +
-                            ") and cannot be moved aside: " + std::strerror(errno));
+        int code = place(aside);
+        if (code == 0) return aside;
+        if (code != EEXIST) {
+            errno = code;
             return {};
         }
+    }
+}
+
+}  // namespace
+
+std::filesystem::path MoveAside(const std::filesystem::path& file, std::string_view reason) {
+    std::filesystem::path aside = SetAside(file, [&](const std::filesystem::path& name) {
+        // Unlike rename, this refuses to replace a file already there.
+        return renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    });
+    if (aside.empty())
+        Debug::LogError(file.string() + " is damaged (" + std::string(reason) +
+                        ") and cannot be moved aside: " + std::strerror(errno));
+    else
+        Debug::LogError(file.string() + " is damaged (" + std::string(reason) + "); moved aside to " + aside.string());
+    return aside;
+}
+
+std::filesystem::path KeepCopyAside(const std::filesystem::path& file, std::string_view contents, std::string_view reason) {
+    std::filesystem::path aside = SetAside(file, [&](const std::filesystem::path& name) {
+        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) return errno;
+        bool written = WriteAll(fd, contents) && fsync(fd) == 0;
+        int code = written ? 0 : errno;
+        if (close(fd) != 0 && code == 0) code = errno;
+        if (code != 0) unlink(name.c_str());
+        return code == EEXIST ? EIO : code;
+    });
+    if (aside.empty() || !SyncFolder(file.parent_path())) {
+        Debug::LogError(file.string() + " is damaged (" + std::string(reason) + ") and no copy of it can be kept: " +
+                        std::strerror(errno));
+        return {};
+    }
+    Debug::LogError(file.string() + " is damaged (" + std::string(reason) + "); a copy as it was is kept at " +
+                    aside.string());
+    return aside;
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+    const std::string prefix = "." + target.filename().string() + ".tmp-";
+    std::error_code error;
+    std::filesystem::directory_iterator it(target.parent_path().empty() ? "." : target.parent_path(), error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (it->path().filename().string().rfind(prefix, 0) != 0) continue;
+        std::error_code ignored;
+        std::filesystem::remove(it->path(), ignored);
     }
 }
 

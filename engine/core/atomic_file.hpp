@@ -25,4 +25,13 @@ void SetAtomicWriteHook(AtomicWriteHook hook);
 // path when the file could not be moved, which is logged too.
 std::filesystem::path MoveAside(const std::filesystem::path& file, std::string_view reason);
 
+// Writes `contents` (the file as it was read) to a new file under the same kind of name, leaving `file` in
+// place, before a rewrite drops what could not be read from it. Logged as MoveAside is; empty when no copy
+// could be made.
+std::filesystem::path KeepCopyAside(const std::filesystem::path& file, std::string_view contents, std::string_view reason);
+
+// Removes the temporary files that writes of `target` left when the process died before their rename.
+// Call it only while nothing writes `target`: a file belongs to one process at a time.
+void RemoveStaleTemporaries(const std::filesystem::path& target);
+
 }  // namespace engine

@@ -95,7 +95,7 @@ PrefsReadResult ReadPrefsJson(std::string_view text) {
     json file;
     try {
         file = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number beyond double range
         return Damaged(e.what());
     }
     if (!file.is_object()) return Damaged("not a JSON object");

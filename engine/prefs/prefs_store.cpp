@@ -33,6 +33,8 @@ void PrefsStore::Load(std::filesystem::path file) {
     entries_.clear();
     dirty_ = false;
     saveRefused_.clear();
+    unreadEntries_.reset();
+    RemoveStaleTemporaries(file_);
 
     std::error_code error;
     auto status = std::filesystem::status(file_, error);
@@ -57,6 +59,7 @@ void PrefsStore::Load(std::filesystem::path file) {
             return;
         case PrefsReadResult::Status::Read:
             for (auto& line : read.dropped) Debug::LogError(file_.string() + ": " + line + "; dropped");
+            if (!read.dropped.empty()) unreadEntries_ = std::move(*text);
             entries_ = std::move(read.entries);
             return;
     }
@@ -109,6 +112,11 @@ bool PrefsStore::Save() {
     if (!saveRefused_.empty()) {
         Debug::LogError("preferences not saved: " + file_.string() + " is not written over because " + saveRefused_);
         return false;
+    }
+    if (unreadEntries_) {
+        if (KeepCopyAside(file_, *unreadEntries_, "entries that could not be read are dropped when it is saved").empty())
+            return false;
+        unreadEntries_.reset();
     }
     std::string error;
     if (!WriteFileAtomically(file_, WritePrefsJson(entries_), &error)) {

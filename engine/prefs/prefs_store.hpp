@@ -3,6 +3,7 @@
 // A store belongs to the main thread and takes no locks; Save writes the file before it returns.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +19,9 @@ public:
     explicit PrefsStore(std::filesystem::path file) { Load(std::move(file)); }
 
     // Drops what is held, saved or not, and reads `file`; listeners stay and are not called.
-    // A missing file is an empty store. A damaged file is moved aside and what was valid is kept.
+    // A missing file is an empty store. A file that cannot be parsed is moved aside and the store starts empty;
+    // entries that cannot be read are dropped, and a copy of the file as it was is kept before the first save
+    // writes over it. Temporary files of interrupted saves are removed.
     // A file that cannot be read or comes from a newer version is left untouched and never saved over.
     void Load(std::filesystem::path file);
 
@@ -67,6 +70,7 @@ private:
     PrefDictionary entries_;
     bool dirty_ = false;
     std::string saveRefused_;  // why the file must not be written over; empty when it may
+    std::optional<std::string> unreadEntries_;  // the file as read, while its unreadable entries have no copy
     std::vector<std::pair<int, std::function<void()>>> listeners_;
     int nextListenerId_ = 1;
 };

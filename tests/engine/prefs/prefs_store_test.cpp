@@ -120,7 +120,7 @@ TEST_F(PrefsStoreTest, FileIsVersionedAndTagsEachValueWithItsType) {
         "best": {"int": 12}, "volume": {"float": 2.0}, "name": {"string": "Ada"}}})"));
 }
 
-TEST_F(PrefsStoreTest, CrashBeforeRenameLeavesOldContentAndAStrayTemporaryIsIgnored) {
+TEST_F(PrefsStoreTest, CrashBeforeRenameLeavesOldContentAndItsTemporaryIsRemovedAtStart) {
     {
         PrefsStore store(file_);
         store.SetInt("level", 3);
@@ -132,13 +132,13 @@ TEST_F(PrefsStoreTest, CrashBeforeRenameLeavesOldContentAndAStrayTemporaryIsIgno
         SetAtomicWriteHook({});
     }
     folder_.Write(".prefs.json.tmp-1-0", "{\"version\": 2, \"entries\": {\"level\": {\"int\"");
-    const auto before = folder_.Names();
-    ASSERT_EQ(before.size(), 3u);  // the file, the crashed write's temporary file and the hand-made one
+    folder_.Write(".social.json.tmp-1-0", "another file's");
+    ASSERT_EQ(folder_.Names().size(), 4u);  // the file, the crashed write's temporary file and two hand-made ones
 
     PrefsStore restarted(file_);
     EXPECT_EQ(restarted.Entries(), (PrefDictionary{{"level", 3}}));
     EXPECT_EQ(log_.Count(LogType::Error), 0);
-    EXPECT_EQ(folder_.Names(), before);
+    EXPECT_EQ(folder_.Names(), (std::vector<std::string>{".social.json.tmp-1-0", "prefs.json"}));
 
     restarted.SetInt("level", 5);
     ASSERT_TRUE(restarted.Save());
@@ -156,6 +156,8 @@ TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         "{\"version\": 2}",
         "{\"version\": 2, \"entries\": [1]}",
         "{\"version\": 2, \"entries\": {\"\xff\": {\"int\": 1}}}",
+        "{\"version\": 2, \"entries\": {\"a\": {\"int\": 1}, \"b\": {\"float\": 1e400}}}",
+        "{\"version\": 2, \"entries\": {\"a\": {\"int\": -1e999}}}",
     };
     for (const char* text : damaged) {
         SCOPED_TRACE(text);
@@ -203,6 +205,26 @@ TEST_F(PrefsStoreTest, BadEntriesAreLoggedAndDroppedTheRestIsKept) {
     store.SetInt("good int", 5);
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(PrefsStore(file_).Entries().size(), 5u);
+}
+
+TEST_F(PrefsStoreTest, TheFirstSaveThatDropsUnreadableEntriesKeepsACopyOfTheFileAsItWas) {
+    const std::string text = R"({"version": 2, "entries": {"best": {"int": 3}, "bad": {"int": "x"}}})";
+    folder_.Write("prefs.json", text);
+    PrefsStore store(file_);
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"prefs.json"}) << "nothing is copied until a save drops it";
+
+    store.SetInt("best", 4);
+    ASSERT_TRUE(store.Save());
+    const auto names = folder_.Names();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[1].rfind("prefs.json.damaged-", 0), 0u) << names[1];
+    EXPECT_EQ(folder_.Read(names[1]), text);
+    EXPECT_TRUE(log_.Contains(LogType::Error, "a copy as it was is kept at " + (folder_ / names[1]).string()));
+    EXPECT_EQ(PrefsStore(file_).Entries(), (PrefDictionary{{"best", 4}}));
+
+    store.SetInt("best", 5);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(folder_.Names(), names) << "one copy, of the file as it was read";
 }
 
 TEST_F(PrefsStoreTest, FileFromANewerVersionIsNeverSavedOver) {
