@@ -78,6 +78,7 @@ void MenuLogic::Start() {
     if (NotificationManager* hub = Hub()) {
         hub->AddListener(Keys::SocialSignedIn, Action::Of(this, &MenuLogic::OnGameCenterSignedIn));
         hub->AddListener(Keys::MapPathAnimationFinished, Action::Of(this, &MenuLogic::OnPathDrawn));
+        hub->AddListener(Keys::GamePaused, Action::Of(this, &MenuLogic::OnGamePaused));
     }
     AudioManager* audio = Audio();
     engine::Graphic* sound = Need(soundButton, "soundButton", *this);
@@ -269,9 +270,10 @@ void MenuLogic::PlayLevel(int level) {
     SetActive(secondaryPanel, false);
     SetActive(frontPanel, false);
     levelToLoad = std::string(SceneManager::LevelScenePrefix) + std::to_string(level);
+    // Before the broadcast, so a listener that chooses again is refused instead of overwriting this choice.
+    loadingStarted = true;
     if (NotificationManager* hub = Hub()) hub->Broadcast(Keys::LevelSelected, this);
     scenes->LoadLevel(levelToLoad, true);
-    loadingStarted = true;
 }
 
 void MenuLogic::ShowMapAtLastLevel() {
@@ -336,6 +338,10 @@ void MenuLogic::FlipSwitch(AudioManager& audio, engine::Graphic& look, bool mute
 void MenuLogic::SetLanguage(int language) {
     if (TranslationManager* translations = NeedManager(GameManager::GetTranslationManager(), "TranslationManager"))
         translations->SetLanguage(static_cast<Language>(language));
+}
+
+void MenuLogic::OnGamePaused(engine::Component*) {
+    if (GameManager* manager = GameManager::Instance()) manager->SetPaused(false);
 }
 
 void MenuLogic::ShowGameCenter() { SocialManager::ShowGameCenterUI(); }
@@ -423,6 +429,7 @@ void MenuLogic::Methods(engine::MethodTable<MenuLogic>& m) {
     m("ShowGameCenter", &MenuLogic::ShowGameCenter);
     m("OnGameCenterSignedIn", &MenuLogic::OnGameCenterSignedIn);
     m("OnPathDrawn", &MenuLogic::OnPathDrawn);
+    m("OnGamePaused", &MenuLogic::OnGamePaused);
     m("RefreshLanguageMarks", &MenuLogic::RefreshLanguageMarks);
     m("MarkUnlockedPaths", &MenuLogic::MarkUnlockedPaths);
     m("UnlockAllLevels", &MenuLogic::UnlockAllLevels);

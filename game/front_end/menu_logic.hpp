@@ -93,6 +93,9 @@ public:
     void OnGameCenterSignedIn(engine::Component* sender);
     // The sender is the path renderer whose reveal ended.
     void OnPathDrawn(engine::Component* sender);
+    // The menu has no pause pop-up to leave a pause by (one comes when the application was away): it ends the
+    // pause at once, or every level button would stay dead.
+    void OnGamePaused(engine::Component* sender);
     void RefreshLanguageMarks();
     void MarkUnlockedPaths();
     // The colour with the alpha of offColor when muted, else of onColor.

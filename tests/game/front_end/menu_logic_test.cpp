@@ -310,6 +310,28 @@ TEST_F(MenuTest, NoLevelStartsWhileTheGameIsPaused) {
     EXPECT_EQ(Count(Keys::LevelSelected), 1);
 }
 
+TEST_F(MenuTest, APauseFromTheBackgroundLeavesTheLevelButtonsWorking) {
+    MakeMenu();
+    Run(GameManager::Instance()->backgroundPauseThreshold + 0.5f);
+    hub->GetComponent<GameManager>()->OnApplicationPause(true);  // the application was away that long
+    EXPECT_FALSE(GameManager::paused);
+    menu->PlayLevel(1);
+    EXPECT_EQ(Count(Keys::LevelSelected), 1);
+    EXPECT_TRUE(menu->loadingStarted);
+}
+
+TEST_F(MenuTest, AListenerThatChoosesAgainWhileTheChoiceIsAnnouncedIsRefused) {
+    Unlock(3);
+    MakeMenu();
+    auto* chooser = game_test::MakeProbe("chooser");
+    chooser->onCall = [this](game_test::Probe&) { menu->PlayLevel(3); };
+    GameManager::GetNotificationManager()->AddListener(Keys::LevelSelected, chooser->Listener());
+    menu->PlayLevel(2);
+    EXPECT_EQ(Count(Keys::LevelSelected), 1);
+    EXPECT_EQ(menu->levelToLoad, "Level2");
+    EXPECT_EQ(PlayerPrefs::GetInt(std::string(MenuLogic::LastChosenLevelKey)), 2);
+}
+
 // ---- play, the movie and the path ----
 
 TEST_F(MenuTest, TheFirstPlayShowsTheMovieThenOpensTheMapAndRevealsTheFirstPath) {
