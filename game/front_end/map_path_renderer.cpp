@@ -153,7 +153,11 @@ void MapPathRenderer::DrawPoints() {
 }
 
 engine::Coroutine MapPathRenderer::DrawPointsAnimation() {
-    if (!ReadyToDraw()) co_return;
+    // A path that cannot be drawn still ends its part of the reveal chain, so the paths after it are revealed.
+    if (!ReadyToDraw()) {
+        Announce(Keys::MapPathAnimationFinished);
+        co_return;
+    }
     Announce(Keys::MapPathAnimationStarted);
     const Layout layout = Prepare();
     float t = 0;

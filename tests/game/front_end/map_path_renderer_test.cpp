@@ -271,24 +271,30 @@ TEST_F(MapPathRendererTest, DrawBeforeStartSetsThePathUpFirst) {
     EXPECT_EQ(CountOnCurve(Dots(path)), 112);
 }
 
-// Missing scene data is logged and the path stays undrawn; nothing fails.
-TEST_F(MapPathRendererTest, PathWithoutCurveOrDashSizeIsLoggedAndStaysUndrawn) {
+// Missing scene data is logged and the path stays undrawn; nothing fails. A refused reveal still ends its part
+// of the reveal chain, or the paths after it would never be revealed.
+TEST_F(MapPathRendererTest, PathWithoutCurveOrDashSizeIsLoggedUndrawnAndStillEndsItsReveal) {
     auto* bare = GameObject::Create("MapPath3")->AddComponent<MapPathRenderer>();
     world.Step(0.1f);
     EXPECT_TRUE(log_.Contains(LogType::Error, "no PolyBezier"));
     EXPECT_FALSE(bare->emitter);
     bare->StopEmitting();
-    bare->Draw(true);
     bare->Draw(false);
+    EXPECT_EQ(finished->calls, 0) << "a drawing at once is no reveal";
+    bare->Draw(true);
+    EXPECT_EQ(finished->calls, 1);
+    EXPECT_EQ(finished->lastSender, bare);
 
     MapPathRenderer* zero = MakePath();
     zero->dotsPerDash = 0;
     world.Step(0.1f);
-    zero->Draw(true);
     zero->Draw(false);
+    zero->Draw(true);
     EXPECT_TRUE(log_.Contains(LogType::Error, "dotsPerDash is 0"));
     EXPECT_EQ(zero->emitter->particleCount(), 0);
-    EXPECT_EQ(started->calls + moved->calls + finished->calls, 0);
+    EXPECT_EQ(finished->calls, 2);
+    EXPECT_EQ(finished->lastSender, zero);
+    EXPECT_EQ(started->calls + moved->calls, 0);
 }
 
 TEST_F(MapPathRendererTest, LevelNumberComesFromTheObjectsName) {
