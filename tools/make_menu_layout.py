@@ -149,7 +149,7 @@ def front_part(menu):
         marks.append(add("Mark", button, [rect((0, -32), (60, 6)), image([1, 0.85, 0.2, 1], raycast=False)],
                          active=i == 0))
         clicks.append(click)
-    # Each button shows its own mark and hides the others'; the scene opens with English marked.
+    # Each button shows its own mark and hides the others'; at start the menu marks the stored language's button.
     for own, click in zip(marks, clicks):
         click["onClick"]["persistentCalls"] += [
             {"target": {"ref": mark}, "methodName": "SetActive", "mode": "Bool", "boolArgument": mark == own}
@@ -200,6 +200,7 @@ def main():
         "emblem": {"ref": emblem, "component": "Image"},
         "perfectEmblemSprite": "sprites/goal_core.sprite.json", "completedEmblemSprite": "sprites/hud_star.sprite.json",
         **{f"languageMarks{k}": [{"ref": mark}] for k, mark in enumerate(language_marks, 1)},
+        "markLanguages": [language for _, language in LANGUAGES],
     })
     view_object = objects[view - 1]
     view_object["components"] += [

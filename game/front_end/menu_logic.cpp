@@ -80,6 +80,7 @@ void MenuLogic::Start() {
         hub->AddListener(Keys::MapPathAnimationFinished, Action::Of(this, &MenuLogic::OnPathDrawn));
         hub->AddListener(Keys::GamePaused, Action::Of(this, &MenuLogic::OnGamePaused));
     }
+    ShowCurrentLanguageMark();
     AudioManager* audio = Audio();
     engine::Graphic* sound = Need(soundButton, "soundButton", *this);
     engine::Graphic* music = Need(musicButton, "musicButton", *this);
@@ -372,10 +373,21 @@ std::span<const engine::Ref<engine::GameObject>> MenuLogic::LanguageMarks(TypeLa
     }
 }
 
-void MenuLogic::RefreshLanguageMarks() {
+void MenuLogic::HideLanguageMarks() const {
     for (int type = 1; type <= 5; ++type)
         for (auto& mark : LanguageMarks(TypeLanguage(type)))
             if (mark) mark->SetActive(false);
+}
+
+void MenuLogic::ShowCurrentLanguageMark() {
+    auto marked = std::ranges::find(markLanguages, LanguageIndex(TranslationManager::currentLanguage));
+    if (marked == markLanguages.end() || marked - markLanguages.begin() >= 5) return HideLanguageMarks();
+    selectedLanguage = TypeLanguage(marked - markLanguages.begin() + 1);
+    RefreshLanguageMarks();
+}
+
+void MenuLogic::RefreshLanguageMarks() {
+    HideLanguageMarks();
     for (auto& mark : LanguageMarks(selectedLanguage))
         if (mark) mark->SetActive(true);
 }
@@ -412,6 +424,7 @@ void MenuLogic::Fields(engine::FieldVisitor& f) {
     f("languageMarks3", languageMarks3);
     f("languageMarks4", languageMarks4);
     f("languageMarks5", languageMarks5);
+    f("markLanguages", markLanguages);
     f("levelButtons", levelButtons);
     f("levelToLoad", levelToLoad);
     f("loadingStarted", loadingStarted);

@@ -74,6 +74,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> languageMarks3;
     std::vector<engine::Ref<engine::GameObject>> languageMarks4;
     std::vector<engine::Ref<engine::GameObject>> languageMarks5;
+    // The language number each mark list stands for, in TypeLanguage order: the language of its button.
+    std::vector<int> markLanguages;
     std::vector<engine::Ref<engine::Button>> levelButtons;  // the unlocked levels' buttons
     std::string levelToLoad;
     bool loadingStarted = false;
@@ -127,6 +129,9 @@ private:
     void FlipSwitch(AudioManager& audio, engine::Graphic& look, bool muted, void (AudioManager::*unmute)(),
                     void (AudioManager::*mute)()) const;
     std::span<const engine::Ref<engine::GameObject>> LanguageMarks(TypeLanguage type) const;
+    void HideLanguageMarks() const;
+    // The marks of the current language's button, none for a language without a button.
+    void ShowCurrentLanguageMark();
 
     // Listeners this menu added to level buttons, so preparing the buttons again replaces them.
     struct AddedListener {

@@ -28,6 +28,9 @@ protected:
         GameCoreFixture::SetUp();
         game::GameManager::introMovieShown = false;
         engine::SceneLoader::Open(AMBRIX_SOURCE_DIR "/assets");
+        OpenMenu();
+    }
+    void OpenMenu() {
         engine::SceneLoader::LoadLevel(0);
         world.Run(3, 0.02f);
         menu = engine::FindObjectOfType<MenuLogic>();
@@ -150,6 +153,26 @@ TEST_F(MenuSceneTest, TheMenuOpensInTheChosenLanguage) {
     ExpectLabelsIn(game::Language::Russian);
     using Table = game::Google2u::Translations;
     EXPECT_EQ(PlayLabel(), Table::Instance().GetRow(Table::rowIds::Play)->russian);
+}
+
+// The marks show the stored language's button when the menu opens, at the game's start as on every return.
+TEST_F(MenuSceneTest, TheMenuOpensWithTheStoredLanguagesMark) {
+    using game::Language;
+    const std::pair<Language, int> cases[] = {
+        {Language::Russian, 5}, {Language::Spanish, 4}, {Language::Dutch, 0}, {Language::English, 1}};
+    for (auto [language, markList] : cases) {
+        SCOPED_TRACE(game::LanguageName(language));
+        engine::Object::DestroyImmediate(game::GameManager::Instance()->gameObject());
+        engine::PlayerPrefs::SetString(std::string(game::TranslationManager::LanguageKey),
+                                       std::string(game::LanguageName(language)));
+        game::TranslationManager::currentLanguage = Language::English;
+        OpenMenu();  // a fresh start: the hub reads the stored language
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(game::TranslationManager::currentLanguage, language);
+        EXPECT_EQ(ShownMarkList(), markList);
+        OpenMenu();  // back from a level
+        EXPECT_EQ(ShownMarkList(), markList);
+    }
 }
 
 }  // namespace
