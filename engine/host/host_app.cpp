@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -47,11 +48,35 @@ struct SdlSession {
     }
 };
 
-std::string ReadFile(const std::filesystem::path& path) {
+// The whole file, or nullopt when it cannot be opened or read (a missing file, a folder).
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
-    s << in.rdbuf();
+    if (!in || !(s << in.rdbuf()) || in.bad()) return std::nullopt;
     return s.str();
+}
+
+// The scripted input of the file, or nullopt with the reason in `error`.
+std::optional<std::vector<TimedTouch>> ReadTimedInput(const std::string& file, std::string& error) {
+    std::optional<std::string> text = ReadFile(file);
+    if (!text) {
+        error = "cannot read the input file " + file;
+        return std::nullopt;
+    }
+    auto events = ParseTimedInput(*text, error);
+    if (!events) error = file + ": " + error;
+    return events;
+}
+
+// The build index of the level the shell was asked to start, or -1 with `scene` saying which scene is missing.
+int StartLevelIndex(int level, std::string& scene) {
+    const Manifest& manifest = SceneLoader::manifest();
+    if (auto& name = StartOptions::LevelSceneName()) {
+        scene = name(level);
+        return manifest.BuildIndex(scene);
+    }
+    scene = "at index " + std::to_string(level);
+    return level < int(manifest.buildList.size()) ? level : -1;
 }
 
 void UpdateScreenSize(SDL_Renderer* renderer) {
@@ -88,6 +113,17 @@ int RunHost(const Options& options, const std::filesystem::path& executableDir, 
     if (!options.userDir.empty()) UserFolder::Set(options.userDir);
     std::filesystem::path data = options.dataDir.empty() ? executableDir / "data" : std::filesystem::path(options.dataDir);
 
+    std::unique_ptr<TimedInput> timed;
+    if (!options.inputFile.empty()) {
+        std::string error;
+        auto events = ReadTimedInput(options.inputFile, error);
+        if (!events) {
+            err << error << "\n";
+            return 2;
+        }
+        timed = std::make_unique<TimedInput>(std::move(*events));
+    }
+
     World world;
     try {
         SceneLoader::Open(data);
@@ -95,16 +131,15 @@ int RunHost(const Options& options, const std::filesystem::path& executableDir, 
         err << e.what() << "\n" << "engine intialization failed\n";
         return 1;
     }
-
-    std::unique_ptr<TimedInput> timed;
-    if (!options.inputFile.empty()) {
-        std::string error;
-        auto events = ParseTimedInput(ReadFile(options.inputFile), error);
-        if (!events) {
-            err << error << "\n";
+    int startScene = 0;
+    if (options.level > 0) {
+        std::string scene;
+        startScene = StartLevelIndex(options.level, scene);
+        if (startScene < 0) {
+            err << "--level " << options.level << ": the build list of " << data.string() << " has no scene " << scene
+                << "\n";
             return 2;
         }
-        timed = std::make_unique<TimedInput>(std::move(*events));
     }
 
     std::ofstream trace;
@@ -173,15 +208,7 @@ int RunHost(const Options& options, const std::filesystem::path& executableDir, 
     if (backend) InstallInput(world, *backend);
     AppEvents::PostDidFinishLaunching();
 
-    if (options.level > 0) {
-        auto& name = StartOptions::LevelSceneName();
-        if (name)
-            SceneLoader::LoadLevel(name(options.level));
-        else
-            SceneLoader::LoadLevel(options.level);
-    } else {
-        SceneLoader::LoadLevel(0);
-    }
+    SceneLoader::LoadLevel(startScene);
 
     Lifecycle lifecycle(world);
     const double refreshHz = [&] {
