@@ -277,4 +277,7 @@ std::shared_ptr<AnimatorController> LoadAnimatorController(const DataFolder& dat
     return ControllerReader(data, relative).Read();
 }
 
+[[maybe_unused]] const bool registered =
+    AssetRegistry::Instance().Register<AnimatorController>("AnimatorController", LoadAnimatorController);
+
 }  // namespace engine

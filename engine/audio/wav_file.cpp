@@ -99,4 +99,6 @@ std::shared_ptr<AudioClip> SharedAudioClip(const std::string& relative) {
     return AssetRegistry::Instance().Load<AudioClip>(DataFolder::Current(), relative);
 }
 
+[[maybe_unused]] const bool registered = AssetRegistry::Instance().Register<AudioClip>("AudioClip", LoadAudioClip);
+
 }  // namespace engine

@@ -152,4 +152,14 @@ std::shared_ptr<Font> LoadFont(const DataFolder& data, const std::string& relati
     return font;
 }
 
+// The asset types data files can name.
+[[maybe_unused]] const bool registered = [] {
+    AssetRegistry& assets = AssetRegistry::Instance();
+    assets.Register<Texture>("Texture", LoadTexture);
+    assets.Register<Sprite>("Sprite", LoadSprite);
+    assets.Register<Material>("Material", LoadMaterial);
+    assets.Register<Font>("Font", LoadFont);
+    return true;
+}();
+
 }  // namespace engine

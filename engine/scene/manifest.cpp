@@ -6,7 +6,6 @@
 #include "engine/core/debug.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/physics2d.hpp"
-#include "engine/render/sorting_layer.hpp"
 #include "engine/scene/json_field_reader.hpp"
 #include "engine/scene/json_values.hpp"
 
@@ -16,6 +15,11 @@ namespace {
 using nlohmann::json;
 
 constexpr int kFirstUserLayer = 8;
+
+std::vector<Manifest::SettingsHook>& SettingsHooks() {
+    static std::vector<Manifest::SettingsHook> hooks;
+    return hooks;
+}
 
 [[noreturn]] void Fail(const std::string& field, const std::string& problem) {
     throw DataError(std::string(Manifest::kFile) + ": " + field + ": " + problem);
@@ -162,10 +166,15 @@ void Manifest::Apply(World& world) const {
     for (int i = kFirstUserLayer; i < 32; ++i)
         if (!settings.layers[i].empty()) world.layers[i] = settings.layers[i];
     world.Subsystem<Physics2D>().settings = settings.physics;
-    SortingLayer::names = settings.sortingLayers;
     Input::SetAxes(settings.axes);
     Application::targetFrameRate = settings.targetFrameRate;
     Application::runInBackground = settings.runInBackground;
+    for (SettingsHook hook : SettingsHooks()) hook(settings);
+}
+
+bool Manifest::AddSettingsHook(SettingsHook hook) {
+    SettingsHooks().push_back(hook);
+    return true;
 }
 
 }  // namespace engine

@@ -51,8 +51,13 @@ struct Manifest {
     // Throws DataError, naming the field, when the manifest is missing or malformed.
     static Manifest Read(const DataFolder& folder);
     // Adds the tags and layers to the world, hands the physics settings to its Physics2D and the axes to Input,
-    // and sets SortingLayer::names, Application::targetFrameRate and runInBackground.
+    // sets Application::targetFrameRate and runInBackground, then calls every settings hook.
     void Apply(World& world) const;
+
+    // A subsystem built over the scene layer takes its part of the player settings through a hook it adds
+    // once, from a static initialiser, as asset types register their loaders.
+    using SettingsHook = void (*)(const PlayerSettings& settings);
+    static bool AddSettingsHook(SettingsHook hook);
 };
 
 }  // namespace engine
