@@ -9,22 +9,17 @@
 #include "game/level_objects/camera_movement.hpp"
 #include "game/level_objects/checkpoint.hpp"
 #include "game/level_objects/waypoint.hpp"
-#include "tests/game/level_objects/switch_fixture.hpp"
+#include "tests/game/level_objects/level_object_fixture.hpp"
 
 using namespace game;
 using namespace game_test;
-using engine::GameObject;
-using engine::LogType;
-using engine::Vector2;
-using engine::Vector3;
-using Keys = NotificationsKeyProvider;
 
 namespace {
 
 // A quarter second is exact in binary: the camera's x and its timers move without rounding.
 constexpr float kFrame = 0.25f;
 
-class CameraPathTest : public SwitchFixture {
+class CameraPathTest : public LevelObjectFixture {
 protected:
     // The main camera at (0, 0, -10) with its mover and, on a child, the collider that travels with it.
     CameraMovement* MakeCamera(bool withGoal = true) {

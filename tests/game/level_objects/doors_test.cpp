@@ -7,22 +7,17 @@
 #include "game/level_objects/closing_hatch.hpp"
 #include "game/level_objects/door.hpp"
 #include "game/level_objects/hatch_activator.hpp"
-#include "tests/game/level_objects/switch_fixture.hpp"
+#include "tests/game/level_objects/level_object_fixture.hpp"
 
 using namespace game;
 using namespace game_test;
-using engine::GameObject;
-using engine::LogType;
-using engine::Vector2;
-using engine::Vector3;
-using Keys = NotificationsKeyProvider;
 
 namespace {
 
 constexpr float kDt = 0.02f;
 const Vector2 kOutside{-5, 0};
 
-class DoorTest : public SwitchFixture {
+class DoorTest : public LevelObjectFixture {
 protected:
     // A door at the origin with a trigger circle of radius 1 and a target wall away from it.
     Door* MakeDoor(bool withTarget = true) {
@@ -32,13 +27,6 @@ protected:
         if (withTarget) door->target = Make("DoorWall", {0, 10});
         return door;
     }
-    // A hero body outside the door with one small collider.
-    GameObject* Hero(const std::string& name, std::string_view tag = FlyLogic::PlayerTag) {
-        engine::Rigidbody2D* body = Mover(name, kOutside, tag);
-        body->gameObject()->AddComponent<engine::BoxCollider2D>()->SetSize(Vector2(0.5f, 0.5f));
-        return body->gameObject();
-    }
-    static void Put(GameObject* go, Vector2 at) { go->transform()->SetPosition(Vector3(at.x, at.y, 0)); }
     // Steps until Time::time reaches t (seconds since the fixture's start).
     void RunTo(float t) {
         while (engine::Time::time + kDt / 2 < t) world.Step(kDt);
@@ -83,7 +71,7 @@ const DoorCase kDoorCases[] = {
 TEST_P(DoorTimelines, HidesAndShowsAfterTheDelays) {
     const DoorCase& c = GetParam();
     Door* door = MakeDoor();
-    GameObject* hero = Hero("Hero");
+    GameObject* hero = Hero("Hero", kOutside);
     size_t move = 0;
     for (const Look& look : c.looks) {
         while (move < c.moves.size() && c.moves[move].at < look.at) {
@@ -104,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Doors, DoorTimelines, ::testing::ValuesIn(kDoorCases),
 
 TEST_F(DoorTest, ASecondEntryWhileAHideIsPendingNeitherRestartsNorAddsOne) {
     Door* door = MakeDoor();
-    GameObject* first = Hero("Hero");
-    GameObject* second = Hero("Second hero");
+    GameObject* first = Hero("Hero", kOutside);
+    GameObject* second = Hero("Second hero", kOutside);
     Put(first, {});
     RunTo(2.0f);
     Put(second, {});
@@ -118,7 +106,7 @@ TEST_F(DoorTest, ASecondEntryWhileAHideIsPendingNeitherRestartsNorAddsOne) {
 
 TEST_F(DoorTest, OthersThanTheHeroNeverMoveTheDoor) {
     Door* door = MakeDoor();
-    GameObject* visitor = Hero("Crate", "Untagged");
+    GameObject* visitor = Hero("Crate", kOutside, "Untagged");
     Put(visitor, {});
     RunTo(4.0f);
     Put(visitor, kOutside);
@@ -129,7 +117,7 @@ TEST_F(DoorTest, OthersThanTheHeroNeverMoveTheDoor) {
 
 TEST_F(DoorTest, ADoorWithoutATargetStillRunsItsCalls) {
     Door* door = MakeDoor(false);
-    GameObject* hero = Hero("Hero");
+    GameObject* hero = Hero("Hero", kOutside);
     Put(hero, {});
     RunTo(3.5f);
     EXPECT_FALSE(door->hidePending);
@@ -143,7 +131,7 @@ TEST_F(DoorTest, ADoorWithoutATargetStillRunsItsCalls) {
 
 TEST_F(DoorTest, ADestroyedTargetIsLeftAlone) {
     Door* door = MakeDoor();
-    GameObject* hero = Hero("Hero");
+    GameObject* hero = Hero("Hero", kOutside);
     Put(hero, {});
     RunTo(1.0f);
     engine::Object::Destroy(door->target.Get());
@@ -194,7 +182,7 @@ TEST_F(HatchTest, AnActivatorReleasesEveryHatchOfItsIdAndNoOther) {
     float x = 10;
     for (const Case& c : cases) hatches.push_back(Hatch("Hatch", c.hatchId, x += 3));
     Probe* heard = Listen(Keys::HatchActivated);
-    GameObject* hero = Hero("Hero");
+    GameObject* hero = Hero("Hero", kOutside);
     HatchActivator* activator = Activator(2);
     Steps(1);
     Touch(hero, activator);
@@ -210,7 +198,7 @@ TEST_F(HatchTest, AnActivatorReleasesEveryHatchOfItsIdAndNoOther) {
 
 TEST_F(HatchTest, IdZeroIsAValidId) {
     ClosingHatch* hatch = Hatch("Hatch", 0, 10);
-    GameObject* hero = Hero("Hero");
+    GameObject* hero = Hero("Hero", kOutside);
     Steps(1);
     Touch(hero, Activator(0));
     EXPECT_FALSE(hatch->body->isKinematic());
@@ -219,7 +207,7 @@ TEST_F(HatchTest, IdZeroIsAValidId) {
 TEST_F(HatchTest, EveryEntryAnnouncesAgainAndAReleasedHatchStaysReleased) {
     ClosingHatch* hatch = Hatch("Hatch", 4, 10);
     Probe* heard = Listen(Keys::HatchActivated);
-    GameObject* hero = Hero("Hero");
+    GameObject* hero = Hero("Hero", kOutside);
     HatchActivator* activator = Activator(4);
     Steps(1);
     Touch(hero, activator);
@@ -232,7 +220,7 @@ TEST_F(HatchTest, EveryEntryAnnouncesAgainAndAReleasedHatchStaysReleased) {
 TEST_F(HatchTest, OthersThanTheHeroDoNotActivate) {
     ClosingHatch* hatch = Hatch("Hatch", 1, 10);
     Probe* heard = Listen(Keys::HatchActivated);
-    GameObject* crate = Hero("Crate", "Untagged");
+    GameObject* crate = Hero("Crate", kOutside, "Untagged");
     Steps(1);
     Touch(crate, Activator(1));
     EXPECT_EQ(heard->calls, 0);
@@ -241,7 +229,7 @@ TEST_F(HatchTest, OthersThanTheHeroDoNotActivate) {
 
 TEST_F(HatchTest, AHatchWithoutABodyLogsAtStartAndIgnoresItsActivation) {
     ClosingHatch* hatch = Hatch("Loose hatch", 1, 10, false);
-    GameObject* hero = Hero("Hero");
+    GameObject* hero = Hero("Hero", kOutside);
     Steps(1);
     EXPECT_EQ(LogCount(std::string(ClosingHatch::MissingBodyText) + hatch->gameObject()->ToString()), 1);
     Touch(hero, Activator(1));
@@ -282,7 +270,7 @@ TEST_F(HatchTest, DoorsAndHatchesComeFromSceneData) {
     ASSERT_EQ(log_.Count(LogType::Error), 0);
     auto* door = GameObject::Find("Door")->GetComponent<Door>();
     auto* hatch = GameObject::Find("Hatch")->GetComponent<ClosingHatch>();
-    GameObject* hero = Hero("Hero");
+    GameObject* hero = Hero("Hero", kOutside);
     Steps(1);
 
     Put(hero, {});

@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "engine/render/sprite_renderer.hpp"
-#include "engine/scene/data_folder.hpp"
-#include "engine/scene/instantiate.hpp"
 #include "engine/scene/manifest.hpp"
-#include "engine/scene/prefab.hpp"
 #include "game/level_objects/camera_movement.hpp"
 #include "game/level_objects/checkpoint.hpp"
 #include "game/level_objects/closing_hatch.hpp"
@@ -16,40 +12,22 @@
 #include "game/level_objects/hatch_activator.hpp"
 #include "game/level_objects/solid_wall.hpp"
 #include "game/level_objects/waypoint.hpp"
-#include "tests/game/level_objects/switch_fixture.hpp"
+#include "tests/game/level_objects/level_object_fixture.hpp"
 
 using namespace game;
 using namespace game_test;
-using engine::GameObject;
-using engine::LogType;
-using engine::Vector2;
-using engine::Vector3;
-using Keys = NotificationsKeyProvider;
 
 namespace {
 
 // The game's door, hatch, wall and camera-path prefabs, placed in a world with the game's player settings.
-class PassagePrefabsTest : public SwitchFixture {
+class PassagePrefabsTest : public LevelObjectFixture {
 protected:
     void SetUp() override {
-        SwitchFixture::SetUp();
+        LevelObjectFixture::SetUp();
         engine::Manifest::Read(assets).Apply(world);
         MainCamera();
     }
-    GameObject* Place(const std::string& prefab, Vector2 at, engine::Transform* parent = nullptr) {
-        engine::Prefab* loaded = engine::Prefab::Load(assets, prefab);
-        EXPECT_NE(loaded, nullptr) << prefab;
-        if (!loaded) return nullptr;
-        GameObject* placed = engine::Instantiate(*loaded, Vector3(at.x, at.y, 0), engine::Quaternion::identity);
-        if (parent) placed->transform()->SetParent(parent);
-        return placed;
-    }
-    GameObject* Hero() {
-        engine::Rigidbody2D* body = Mover("Hero", {-20, 0});
-        body->gameObject()->AddComponent<engine::BoxCollider2D>()->SetSize(Vector2(0.5f, 0.5f));
-        return body->gameObject();
-    }
-    static void Put(GameObject* go, Vector2 at) { go->transform()->SetPosition(Vector3(at.x, at.y, 0)); }
+    GameObject* Hero() { return LevelObjectFixture::Hero("Hero", {-20, 0}); }
     // The main camera, now carrying the mover and the game's camera area.
     CameraMovement* CameraWithArea() {
         GameObject* camera = GameObject::Find("Main Camera");
@@ -59,8 +37,6 @@ protected:
         Place("prefabs/camera_area.json", {0, 0}, camera->transform());
         return mover;
     }
-
-    const engine::DataFolder assets{std::filesystem::path(AMBRIX_SOURCE_DIR) / "assets"};
 };
 
 TEST_F(PassagePrefabsTest, TheDoorHidesItsWallForTheHero) {

@@ -6,10 +6,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/physics/spring_joint2d.hpp"
 #include "engine/render/sprite_renderer.hpp"
-#include "engine/scene/data_folder.hpp"
-#include "engine/scene/instantiate.hpp"
 #include "engine/scene/manifest.hpp"
-#include "engine/scene/prefab.hpp"
 #include "engine/scene/scene_reader.hpp"
 #include "game/hero/level_ending.hpp"
 #include "game/hero/screen_properties.hpp"
@@ -19,36 +16,24 @@
 #include "game/level_objects/push_button_activator.hpp"
 #include "game/level_objects/toggle_animation_on_button.hpp"
 #include "game/level_objects/toggle_object_on_button.hpp"
-#include "tests/game/level_objects/switch_fixture.hpp"
+#include "tests/game/level_objects/level_object_fixture.hpp"
 
 using namespace game;
 using namespace game_test;
-using engine::GameObject;
-using engine::LogType;
-using engine::Vector2;
-using engine::Vector3;
-using Keys = NotificationsKeyProvider;
 
 namespace {
 
-class SwitchPrefabsTest : public SwitchFixture {
+class SwitchPrefabsTest : public LevelObjectFixture {
 protected:
     void SetUp() override {
-        SwitchFixture::SetUp();
+        LevelObjectFixture::SetUp();
         MainCamera();
-    }
-    GameObject* Place(const std::string& prefab, Vector2 at) {
-        engine::Prefab* loaded = engine::Prefab::Load(assets, prefab);
-        EXPECT_NE(loaded, nullptr) << prefab;
-        return loaded ? engine::Instantiate(*loaded, Vector3(at.x, at.y, 0), engine::Quaternion::identity) : nullptr;
     }
     PushButtonActivator* Plate(int id) {
         auto* plate = Make("Switch")->AddComponent<PushButtonActivator>();
         plate->buttonId = id;
         return plate;
     }
-
-    const engine::DataFolder assets{std::filesystem::path(AMBRIX_SOURCE_DIR) / "assets"};
 };
 
 struct PrefabCase {
