@@ -90,6 +90,7 @@ void HUDMenuLogic::Start() {
     hub->AddListener(Keys::LevelCompleted, Action::Of(this, &HUDMenuLogic::OnLevelCompleted));
     hub->AddListener(Keys::StarCollected, Action::Of(this, &HUDMenuLogic::OnStarCollected));
     hub->AddListener(Keys::TipShown, Action::Of(this, &HUDMenuLogic::OnTipShown));
+    hub->AddListener(Keys::StartTipShown, Action::Of(this, &HUDMenuLogic::OnStartTipShown));
     hub->AddListener(Keys::TouchBegan, Action::Of(this, &HUDMenuLogic::RestartCheckTouch));
 }
 
@@ -109,6 +110,8 @@ void HUDMenuLogic::ReportMissingReferences() const {
         {"musicToggleGraphic", bool(musicToggleGraphic)},
         {"starCounterAnimator", bool(starCounterAnimator)},
         {"tipText", bool(tipText)},
+        {"tipPopUp", bool(tipPopUp)},
+        {"startTipPopUp", bool(startTipPopUp)},
     };
     for (auto [field, set] : required)
         if (!set) engine::Debug::LogError(ToString() + ": " + field + " is not set; what it shows is left out");
@@ -157,7 +160,12 @@ void HUDMenuLogic::OnTipShown(engine::Component* sender) {
                                 ", which is not a Tip; its text is not shown");
     }
     ShowPopUp(TypeOfPopUp::Tip);
-    SetShown(tipText, true);
+    SetShown(tipPopUp, true);
+}
+
+void HUDMenuLogic::OnStartTipShown(engine::Component*) {
+    ShowPopUp(TypeOfPopUp::Tip);
+    SetShown(startTipPopUp, true);
 }
 
 void HUDMenuLogic::RestartCheckTouch(engine::Component*) {
@@ -303,7 +311,8 @@ void HUDMenuLogic::ShowLevelNumber(int level) const {
 void HUDMenuLogic::HidePopUps() {
     SetShown(pausePopUp, false);
     SetShown(completePopUp, false);
-    SetShown(tipText, false);
+    SetShown(tipPopUp, false);
+    SetShown(startTipPopUp, false);
     SetShown(pauseButtonObject, true);
     SetShown(hudPanel, true);
     GameManager::paused = false;
@@ -348,6 +357,8 @@ void HUDMenuLogic::Fields(engine::FieldVisitor& f) {
     f("musicToggleGraphic", musicToggleGraphic);
     f("starCounterAnimator", starCounterAnimator);
     f("tipText", tipText);
+    f("tipPopUp", tipPopUp);
+    f("startTipPopUp", startTipPopUp);
     f("levelNumberTexts", levelNumberTexts);
     f("toggleOnColor", toggleOnColor);
     f("toggleOffColor", toggleOffColor);

@@ -1,8 +1,8 @@
 #pragma once
 // The in-level heads-up display on the level's overlay canvas: starts play at the first touch no button took,
 // shows the pause, level-complete and tip pop-ups over the level, runs the bar's and the pop-ups' buttons and
-// computes the level that follows this one, which the goal sends with LevelCompleted. The tip pop-up is the
-// object of tipText: shown with the tip's text, hidden with the other pop-ups.
+// computes the level that follows this one, which the goal sends with LevelCompleted. A level tip shows its
+// text in the tip pop-up, the start tip its own pop-up; both close, with the game resumed, through Continue.
 //
 // Once LevelCompleted has arrived the level is over: pausing is off for good (the pause button, the hardware
 // keys and any GamePaused are ignored), so nothing can unfreeze the completed level or reload it before its
@@ -58,7 +58,9 @@ public:
     engine::Ref<engine::Graphic> soundToggleGraphic;
     engine::Ref<engine::Graphic> musicToggleGraphic;
     engine::Ref<engine::Animator> starCounterAnimator;
-    engine::Ref<engine::Text> tipText;
+    engine::Ref<engine::Text> tipText;            // on the tip pop-up
+    engine::Ref<engine::Component> tipPopUp;
+    engine::Ref<engine::Component> startTipPopUp;
     std::vector<engine::Ref<engine::Text>> levelNumberTexts;
     engine::Color toggleOnColor = engine::Color::white;  // only the alpha is used
     engine::Color toggleOffColor{1, 1, 1, 0.4f};         // only the alpha is used
@@ -86,6 +88,7 @@ public:
     void OnLevelCompleted(engine::Component* sender);
     void OnStarCollected(engine::Component* sender);
     void OnTipShown(engine::Component* sender);
+    void OnStartTipShown(engine::Component* sender);
     void RestartCheckTouch(engine::Component* sender);
 
     // The buttons' handlers.

@@ -11,6 +11,7 @@
 #include "game/hero/fly_logic.hpp"
 #include "game/hero/hero_states.hpp"
 #include "game/hero/kill_player.hpp"
+#include "game/level_objects/start_tip.hpp"
 #include "tests/game/core/game_core_fixture.hpp"
 
 using engine::GameObject;
@@ -28,6 +29,8 @@ protected:
         engine::Screen::height = 720;
         engine::Everyplay::Reset();
         game::Scene::lastLevelIndex = -1;
+        // A player who has seen the start tip, which would hold the level still.
+        engine::PlayerPrefs::SetInt(std::string(game::StartTip::StartTipShownKey), 1);
         engine::SceneLoader::Open(AMBRIX_SOURCE_DIR "/assets");
         engine::SceneLoader::LoadLevel("Level1");
         world.Run(3, 0.02f);

@@ -7,6 +7,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/pause_resume_game.hpp"
+#include "game/level_objects/start_tip.hpp"
 #include "game/level_objects/tip.hpp"
 #include "tests/game/hud/hud_fixture.hpp"
 
@@ -338,20 +339,36 @@ TEST_F(HudTest, MenuButtonQuitsTheLevelThroughTheLoadingScene) {
     RunUntilLoaded("Menu");
 }
 
-TEST_F(HudTest, ATipShowsItsTextOverThePausedLevelUntilContinue) {
-    EnterLevel("Level1");
-    auto* tip = engine::GameObject::Create("Tip")->AddComponent<game::Tip>();
-    tip->text = "Drag from the hero to jump";
-    Broadcast(Keys::TipShown, tip);
-    EXPECT_EQ(Text("TipText"), "Drag from the hero to jump");
-    EXPECT_TRUE(Shown("TipText"));
-    EXPECT_FALSE(Shown("HudPanel"));
-    EXPECT_TRUE(GameManager::paused);
+// A level tip shows its text in the tip pop-up, the start tip its own pop-up; OK closes it and resumes.
+TEST_F(HudTest, ATipShowsItsPopUpOverThePausedLevelUntilOk) {
+    struct Case {
+        std::string_view notification;
+        const char* shown;
+        const char* other;
+    };
+    for (const Case& c : {Case{Keys::TipShown, "TipPopUp", "StartTipPopUp"},
+                          Case{Keys::StartTipShown, "StartTipPopUp", "TipPopUp"}}) {
+        SCOPED_TRACE(c.notification);
+        EnterLevel("Level1");
+        auto* tip = engine::GameObject::Create("Tip")->AddComponent<game::Tip>();
+        tip->text = "Drag from the hero to jump";
+        auto* startTip = engine::GameObject::Create("StartTip")->AddComponent<game::StartTip>();
+        Broadcast(c.notification, c.notification == Keys::TipShown ? static_cast<engine::Component*>(tip) : startTip);
+        EXPECT_TRUE(Shown(c.shown));
+        EXPECT_FALSE(Shown(c.other));
+        EXPECT_FALSE(Shown("HudPanel"));
+        EXPECT_TRUE(GameManager::paused);
+        if (c.notification == Keys::TipShown) {
+            EXPECT_EQ(Text("TipPopUp/Box/TipText"), "Drag from the hero to jump");
+        }
 
-    Tap("TipText/OkButton");
-    EXPECT_FALSE(Shown("TipText"));
-    EXPECT_TRUE(Shown("HudPanel"));
-    EXPECT_EQ(Count(Keys::GameResumed), 1);
+        Tap(std::string(c.shown) + "/Box/OkButton");
+        EXPECT_FALSE(Shown(c.shown));
+        EXPECT_TRUE(Shown("HudPanel"));
+        EXPECT_FALSE(GameManager::paused);
+        EXPECT_EQ(Count(Keys::GameResumed), 1);
+        EXPECT_EQ(Count(Keys::PlayStarted), 0) << "the tap on OK is the interface's";
+    }
 }
 
 TEST_F(HudTest, ReplayButtonPlaysTheLastRecording) {

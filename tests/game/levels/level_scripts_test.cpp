@@ -70,7 +70,12 @@ struct Played {
             if (e["name"] == name) return e["frame"].get<int>();
         return -1;
     }
-};
+    // The notifications after the first `from` and before the first `to` that follows it; "(never)" is added
+    // when no `to` follows.
+    std::vector<std::string> HeardBetween(std::string_view from, std::string_view to) const {
+        std::vector<std::string> heard;
+        auto e = std::ranges::find_if(events, [&](const nlohmann::json& x) { return x["name"] == from; });
+        if (e == events.end()) return {"(no " + std::string(from) + ")"};
 
 std::string LevelName(int level) { return std::string(game::SceneManager::LevelScenePrefix) + std::to_string(level); }
 
@@ -80,7 +85,7 @@ std::string ReadScript(const std::string& name) {
 }
 
 // Plays the level from a fresh user folder with the touches of the script's text, and reads back what it recorded.
-Played PlayText(int level, const std::string& script) {
+Played PlayText(int level, const std::string& script, int frames = kFrames) {
     engine_test::TempFolder folder;
     folder.Write("touches.input", script);
     const fs::path userFolder = engine::UserFolder::Path();
@@ -89,7 +94,7 @@ Played PlayText(int level, const std::string& script) {
     options.userDir = (folder / "user").string();
     options.headless = true;
     options.level = level;
-    options.frames = kFrames;
+    options.frames = frames;
     options.fixedDt = 0.02f;
     options.inputFile = (folder / "touches.input").string();
     options.traceFile = (folder / "trace.jsonl").string();
@@ -335,6 +340,69 @@ TEST_P(LevelPlayArea, EveryPartLiesOnTheScreenInsideThePlayArea) {
     engine::Screen::height = 720;
     engine::PlayerPrefs::UseFile({});
     engine::Debug::SetStderrEnabled(true);
+}
+
+// A pause, a tip and the start tip freeze the level: nothing happens under them until the game resumes, and
+// then the level plays on as if the pause had not been.
+
+// The display's buttons on a 1280x720 screen, in the scripts' screen points (from the bottom left).
+constexpr std::array<int, 2> kPauseButton = {1215, 655};
+constexpr std::array<int, 2> kResumeButton = {440, 165};
+
+Gesture Tap(double time, std::array<int, 2> screen) {
+    return {{{"time", time}, {"phase", "down"}, {"screen", screen}}, {{"time", time + 0.06}, {"phase", "up"}}};
+}
+
+class LevelPause : public ::testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelPause, ::testing::Range(2, 9),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+TEST_P(LevelPause, APauseFreezesTheLevelUntilResumeAndTheSolutionPlaysOn) {
+    constexpr double kPauseAt = 1.0;
+    constexpr double kPaused = 5.0;
+    const int level = GetParam();
+    const std::vector<Gesture> solution = Gestures(ReadScript("level" + std::to_string(level) + ".input"));
+    std::vector<Gesture> script;
+    for (const Gesture& gesture : solution)
+        if (Time(gesture.front()) < kPauseAt) script.push_back(gesture);
+    script.push_back(Tap(kPauseAt, kPauseButton));
+    script.push_back(Tap(kPauseAt + kPaused, kResumeButton));
+    for (Gesture gesture : solution) {
+        if (Time(gesture.front()) < kPauseAt) continue;
+        for (nlohmann::json& touch : gesture) touch["time"] = Time(touch) + kPaused;
+        script.push_back(gesture);
+    }
+    const Played run = PlayText(level, Text(script), kFrames + int(kPaused / 0.02));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.HeardBetween(Keys::GamePaused, Keys::GameResumed), std::vector<std::string>{}) << run.trace;
+    EXPECT_GE(run.FrameOf(Keys::GameResumed) - run.FrameOf(Keys::GamePaused), int(kPaused / 0.02) - 1);
+    ExpectCompletedWithEveryStar(run, level);
+}
+
+TEST(LevelTips, TheStartTipFreezesLevelOneUntilOkAndShowsOnlyOnce) {
+    // A tap on the level under the tip, then the solution, which begins with OK.
+    std::vector<Gesture> script = {Tap(0.2, {100, 600})};
+    for (const Gesture& gesture : Gestures(ReadScript("level1.input"))) script.push_back(gesture);
+    const Played run = PlayText(1, Text(script));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.Heard(Keys::StartTipShown), 1);
+    EXPECT_EQ(run.HeardBetween(Keys::StartTipShown, Keys::GameResumed), std::vector<std::string>{}) << run.trace;
+    EXPECT_LT(run.FrameOf(Keys::GameResumed), run.FrameOf(Keys::PlayStarted));
+    ExpectCompletedWithEveryStar(run, 1);
+
+    const Played died = Play(1, "level1_death.input");
+    EXPECT_EQ(died.Count("scene", LevelName(1)), 2) << died.trace;
+    EXPECT_EQ(died.Heard(Keys::StartTipShown), 1) << "not again when the level reloads\n" << died.trace;
+}
+
+TEST(LevelTips, LevelTwosTipHoldsTheHeroUntilOk) {
+    const Played run = Play(2, "level2.input");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.Heard(Keys::TipShown), 1);
+    EXPECT_EQ(run.HeardBetween(Keys::TipShown, Keys::GameResumed), std::vector<std::string>{}) << run.trace;
+    EXPECT_GT(run.FrameOf(Keys::GameResumed) - run.FrameOf(Keys::TipShown), 50) << "the tip stays up a second";
+    ExpectCompletedWithEveryStar(run, 2);
 }
 
 }  // namespace
