@@ -76,6 +76,14 @@ struct Played {
         std::vector<std::string> heard;
         auto e = std::ranges::find_if(events, [&](const nlohmann::json& x) { return x["name"] == from; });
         if (e == events.end()) return {"(no " + std::string(from) + ")"};
+        for (++e; e != events.end(); ++e) {
+            if ((*e)["name"] == to) return heard;
+            if ((*e)["kind"] == "notification") heard.push_back((*e)["name"]);
+        }
+        heard.push_back("(never)");
+        return heard;
+    }
+};
 
 std::string LevelName(int level) { return std::string(game::SceneManager::LevelScenePrefix) + std::to_string(level); }
 
@@ -359,17 +367,20 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelPause, ::testing::Range(2, 9),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST_P(LevelPause, APauseFreezesTheLevelUntilResumeAndTheSolutionPlaysOn) {
-    constexpr double kPauseAt = 1.0;
     constexpr double kPaused = 5.0;
     const int level = GetParam();
     const std::vector<Gesture> solution = Gestures(ReadScript("level" + std::to_string(level) + ".input"));
+    // At 1 s, or just after the gesture that is on at 1 s.
+    double pauseAt = 1.0;
+    for (const Gesture& gesture : solution)
+        if (Time(gesture.front()) < pauseAt && Time(gesture.back()) >= pauseAt) pauseAt = Time(gesture.back()) + 0.04;
     std::vector<Gesture> script;
     for (const Gesture& gesture : solution)
-        if (Time(gesture.front()) < kPauseAt) script.push_back(gesture);
-    script.push_back(Tap(kPauseAt, kPauseButton));
-    script.push_back(Tap(kPauseAt + kPaused, kResumeButton));
+        if (Time(gesture.front()) < pauseAt) script.push_back(gesture);
+    script.push_back(Tap(pauseAt, kPauseButton));
+    script.push_back(Tap(pauseAt + kPaused, kResumeButton));
     for (Gesture gesture : solution) {
-        if (Time(gesture.front()) < kPauseAt) continue;
+        if (Time(gesture.front()) < pauseAt) continue;
         for (nlohmann::json& touch : gesture) touch["time"] = Time(touch) + kPaused;
         script.push_back(gesture);
     }
