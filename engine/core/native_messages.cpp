@@ -41,6 +41,6 @@ void NativeMessages::Deliver() {
 
 }  // namespace engine
 
-extern "C" void UnitySendMessage(const char* objectName, const char* methodName, const char* message) {
+extern "C" void AmbrixSendMessage(const char* objectName, const char* methodName, const char* message) {
     engine::NativeMessages::Post(objectName ? objectName : "", methodName ? methodName : "", message ? message : "");
 }

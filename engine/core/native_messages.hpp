@@ -14,4 +14,4 @@ struct NativeMessages {
 
 }  // namespace engine
 
-extern "C" void UnitySendMessage(const char* objectName, const char* methodName, const char* message);
+extern "C" void AmbrixSendMessage(const char* objectName, const char* methodName, const char* message);

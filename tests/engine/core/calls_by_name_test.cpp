@@ -105,8 +105,8 @@ TEST_F(CallsTest, MethodTableArgumentsAndInheritance) {
 TEST_F(CallsTest, NativeMessagesAreDeliveredInTheNextIterationWithTheirTexts) {
     LogCapture log;
     NativeMessages::Post("door", "Say", "hello");
-    UnitySendMessage("nobody", "Say", "x");
-    UnitySendMessage("door", "Fly", "x");
+    AmbrixSendMessage("nobody", "Say", "x");
+    AmbrixSendMessage("door", "Fly", "x");
     EXPECT_TRUE(door->calls.empty());
     world.Step(0.02f);
     EXPECT_EQ(door->calls, (std::vector<std::string>{"Say hello"}));
