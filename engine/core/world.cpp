@@ -510,7 +510,8 @@ void World::Resume(CoroutineState& s) {
     if (s.done || s.stopped) {
         DestroyFrame(s);
         // A parent awaiting this coroutine goes on in the same pass, as if the child's end were its own step.
-        if (auto parent = s.parent.lock(); parent && !parent->running && PromiseOf(*parent).wait == WaitKind::Nested)
+        // The child's step may have stopped the parent, whose frame is then gone.
+        if (auto parent = s.parent.lock(); parent && parent->handle && PromiseOf(*parent).wait == WaitKind::Nested)
             Resume(*parent);
     }
 }

@@ -42,6 +42,18 @@ public:
         steps.push_back("parent resumed");
     }
 
+    // Its step stops the parent that awaits it, then it ends.
+    static Coroutine StopsItsAwaiter(Runner* r, std::function<void(Runner*)> stop, std::vector<std::string>* seen) {
+        co_await NextFrame{};
+        stop(r);
+        seen->push_back("child ended");
+    }
+
+    static Coroutine AwaitsAStopper(Runner* r, std::function<void(Runner*)> stop, std::vector<std::string>* seen) {
+        co_await StopsItsAwaiter(r, std::move(stop), seen);
+        seen->push_back("parent resumed");
+    }
+
     Coroutine Forever() {
         for (;;) {
             ++ticks;
@@ -141,6 +153,27 @@ TEST_F(CoroutineTest, StopRules) {
         } else {
             EXPECT_FALSE(c.keepsRunning) << c.what;
         }
+    }
+}
+
+TEST_F(CoroutineTest, NestedCoroutineThatStopsItsParentEndsBoth) {
+    struct Case {
+        const char* what;
+        std::function<void(Runner*)> stop;
+    };
+    std::vector<Case> cases = {
+        {"deactivating the object", [](Runner* r) { r->gameObject()->SetActive(false); }},
+        {"destroying the object at once", [](Runner* r) { Object::DestroyImmediate(r->gameObject()); }},
+        {"StopAllCoroutines", [](Runner* r) { r->StopAllCoroutines(); }},
+    };
+    for (auto& c : cases) {
+        World w;
+        auto* r = GameObject::Create("r")->AddComponent<Runner>();
+        std::vector<std::string> seen;
+        auto handle = r->StartCoroutine(Runner::AwaitsAStopper(r, c.stop, &seen));
+        w.Run(3, 0.02f);
+        EXPECT_EQ(seen, (std::vector<std::string>{"child ended"})) << c.what;
+        EXPECT_FALSE(handle.IsRunning()) << c.what;
     }
 }
 
