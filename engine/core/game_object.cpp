@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/debug.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 
@@ -50,6 +51,12 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    if (IsDestroyed()) {
+        // Added from a handler of the object's own destruction: it goes with the object, never woken.
+        Debug::LogError("Cannot add " + raw->TypeName() + " to " + name + ": the object is being destroyed");
+        raw->MarkDestroyed();
+        return raw;
+    }
     World& world = World::Current();
     world.Register(raw);
     if (activeInHierarchy()) world.Activate(raw);

@@ -8,6 +8,21 @@
 namespace engine {
 namespace {
 float SafeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
+
+// A turn under a mirrored parent is drawn mirrored: seen through the reflection of the parent's scale signs,
+// so that a world-space turn (RotateAround) moves an object and its children as one rigid piece.
+Quaternion SeenThroughMirror(Vector3 parentScale, Quaternion q) {
+    float sx = parentScale.x < 0 ? -1.0f : 1.0f;
+    float sy = parentScale.y < 0 ? -1.0f : 1.0f;
+    float sz = parentScale.z < 0 ? -1.0f : 1.0f;
+    float handedness = sx * sy * sz;
+    return Quaternion(handedness * sx * q.x, handedness * sy * q.y, handedness * sz * q.z, q.w);
+}
+
+Quaternion LocalRotationUnder(const Transform* parent, Quaternion world) {
+    if (!parent) return world;
+    return SeenThroughMirror(parent->lossyScale(), Quaternion::Inverse(parent->rotation()) * world);
+}
 }  // namespace
 
 void Transform::Changed() {
@@ -34,7 +49,9 @@ Vector3 Transform::position() const {
     return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * SeenThroughMirror(parent_->lossyScale(), localRotation_) : localRotation_;
+}
 
 Vector3 Transform::lossyScale() const { return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_; }
 
@@ -42,9 +59,7 @@ void Transform::SetPosition(Vector3 p) {
     SetLocalPosition(parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p);
 }
 
-void Transform::SetRotation(Quaternion q) {
-    SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
-}
+void Transform::SetRotation(Quaternion q) { SetLocalRotation(LocalRotationUnder(parent_, q)); }
 
 Transform* Transform::root() const {
     const Transform* t = this;
@@ -69,6 +84,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Debug::LogError("Cannot make " + gameObject()->name + " a child of its own descendant");
         return;
     }
+    // A dying object's tree is freed at the end of the frame: nothing may join it or leave it.
+    for (const Transform* dying : {this, newParent})
+        if (dying && dying->gameObject()->IsDestroyed()) {
+            Debug::LogError("Cannot move " + gameObject()->name + " under " + (newParent ? newParent->gameObject()->name : "no parent") +
+                            ": " + dying->gameObject()->name + " is being destroyed");
+            return;
+        }
     Vector3 worldPosition = position();
     Quaternion worldRotation = rotation();
     Vector3 worldScale = lossyScale();
@@ -80,7 +102,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3::one;
         localScale_ = Vector3(SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
                               SafeDivide(worldScale.z, parentScale.z));
-        localRotation_ = newParent ? Quaternion::Inverse(newParent->rotation()) * worldRotation : worldRotation;
+        localRotation_ = LocalRotationUnder(newParent, worldRotation);
         localPosition_ = newParent ? newParent->worldToLocalMatrix().MultiplyPoint3x4(worldPosition) : worldPosition;
     }
     Changed();

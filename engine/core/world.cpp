@@ -101,8 +101,7 @@ World::~World() {
         DestroyFrame(*s);
     }
     coroutines_.clear();
-    for (GameObject* go : AllObjects())
-        if (!go->transform()->parent() && !go->IsDestroyed()) DestroyGameObject(go);
+    DestroyRoots([](const GameObject*) { return true; });
     objects_.clear();
     while (!subsystems_.empty()) subsystems_.pop_back();
     systems_.clear();
@@ -239,8 +238,19 @@ void World::EndBatch() {
 void World::MarkPersistent(GameObject* go) { go->transform()->root()->gameObject()->scene_ = kPersistentScene; }
 
 void World::DestroyScene(int scene) {
-    for (GameObject* go : AllObjects())
-        if (!go->IsDestroyed() && !go->transform()->parent() && go->scene_ == scene) DestroyGameObject(go);
+    DestroyRoots([scene](const GameObject* go) { return go->scene_ == scene; });
+}
+
+// OnDestroy handlers may make objects; they are roots of the active scene, so they go with it too.
+void World::DestroyRoots(const std::function<bool(const GameObject*)>& doomed) {
+    for (bool found = true; found;) {
+        found = false;
+        for (GameObject* go : AllObjects())
+            if (!go->IsDestroyed() && !go->transform()->parent() && doomed(go)) {
+                DestroyGameObject(go);
+                found = true;
+            }
+    }
 }
 
 // ---- destruction ----
@@ -289,13 +299,14 @@ void World::DestroyGameObject(GameObject* go) {
         for (Transform* child : g->transform()->children()) self(self, child->gameObject());
     };
     collect(collect, go);
-    for (GameObject* g : tree) {
-        g->MarkDestroyed();  // seen as gone from here on, so OnDestroy handlers do not find it
-        for (auto& c : g->components_) Disable(c.get());
-    }
+    // Seen as gone from here on, so the handlers below neither find it nor add to it. They may still append
+    // components (refused, already dead), so the lists are walked by index.
+    for (GameObject* g : tree) g->MarkDestroyed();
     for (GameObject* g : tree)
-        for (auto& c : g->components_) {
-            Component* raw = c.get();
+        for (size_t i = 0; i < g->components_.size(); ++i) Disable(g->components_[i].get());
+    for (GameObject* g : tree)
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* raw = g->components_[i].get();
             if (raw->IsDestroyed()) continue;
             if (raw->awoken_) Guard([raw] { raw->OnDestroy(); });
             if (auto* s = dynamic_cast<Script*>(raw)) StopAllCoroutines(s);

@@ -160,6 +160,7 @@ private:
     void RunInvokes();
     void ProcessDestroys();
     void DestroyGameObject(GameObject* go);
+    void DestroyRoots(const std::function<bool(const GameObject*)>& doomed);
     void DestroyComponent(Component* c);
     void DeleteDead();
     const std::vector<Ref<Script>>& SortedScripts();

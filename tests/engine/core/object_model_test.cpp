@@ -137,6 +137,27 @@ TEST_F(ObjectModelTest, RotateAroundAndVersionBumps) {
     EXPECT_GT(child->version(), before) << "a parent's move counts as a change of its children";
 }
 
+TEST_F(ObjectModelTest, TurningAroundAChildPointKeepsItStillUnderAMirroredParent) {
+    for (Vector3 scale : {Vector3(1, 1, 1), Vector3(-1, 1, 1), Vector3(1, -1, 1), Vector3(-1, -1, 1), Vector3(-2, 2, 1)}) {
+        SCOPED_TRACE(testing::Message() << "parent scale " << scale.x << ", " << scale.y << ", " << scale.z);
+        auto* mirror = GameObject::Create("mirror")->transform();
+        mirror->SetLocalScale(scale);
+        auto* bob = GameObject::Create("bob")->transform();
+        bob->SetParent(mirror, false);
+        bob->SetLocalPosition({1, -2, 0});
+        auto* pivot = GameObject::Create("pivot")->transform();
+        pivot->SetParent(bob, false);
+        pivot->SetLocalPosition({0, 3, 0});
+        Vector3 fixed = pivot->position();
+        for (int frame = 0; frame < 500; ++frame) bob->RotateAround(pivot->position(), {0, 0, -1}, 1.5f);
+        EXPECT_LT(Vector3::Distance(pivot->position(), fixed), 0.01f) << "only rounding may move it";
+        Quaternion turned = Quaternion::Euler(0, 0, 40);
+        bob->SetRotation(turned);
+        EXPECT_TRUE(bob->rotation() == turned) << "a world rotation set is the one read back";
+        ExpectNear(bob->TransformPoint({1, 0, 0}) - bob->position(), bob->rotation() * Vector3(scale.x, 0, 0));
+    }
+}
+
 TEST_F(ObjectModelTest, ReparentingUnderAnInactiveParentDeactivates) {
     auto* inactive = GameObject::Create("off");
     inactive->SetActive(false);
