@@ -1,6 +1,6 @@
 #include "game/front_end/map_controller.hpp"
 
-#include <cmath>
+#include <string>
 
 #include "engine/core/debug.hpp"
 #include "engine/core/field_visitor.hpp"
@@ -37,6 +37,9 @@ void MapController::Start() {
     lastZ = 0;
     if (!mapObject) engine::Debug::LogError(ToString() + ": no mapObject; the map does not zoom");
     if (!scaler) engine::Debug::LogError(ToString() + ": no scaler; the map's content keeps its size");
+    if (!HasZoomRange())
+        engine::Debug::LogError(ToString() + ": minZ " + std::to_string(minZ) + " and maxZ " + std::to_string(maxZ) +
+                                " leave no range to zoom over; the map does not zoom");
 }
 
 void MapController::Update() {
@@ -52,7 +55,7 @@ void MapController::Update() {
 }
 
 void MapController::Zoom(float pinchDelta) {
-    if (!mapObject) return;
+    if (!mapObject || !HasZoomRange()) return;
     engine::Transform* map = mapObject->transform();
     Vector3 p = map->position();
     z = Mathf::Clamp(p.z - pinchDelta * zoomSpeed * engine::Time::deltaTime, minZ, maxZ);
@@ -77,11 +80,11 @@ void MapController::Refresh() {
 }
 
 float MapController::GetZoomProgress() const {
-    const float divisor = minZ + std::abs(maxZ);
-    // Bounds that leave no divisor (both 0 until the scene sets them) would give NaN: fully zoomed in at 0 only.
-    if (divisor == 0) return z == 0 ? 1.0f : 0.0f;
-    return 1 - Mathf::Clamp01(std::abs(z) / divisor);
+    if (!HasZoomRange()) return z <= minZ ? 1.0f : 0.0f;
+    return 1 - Mathf::InverseLerp(minZ, maxZ, z);
 }
+
+float MapController::ZoomZ(float zoom) const { return Mathf::Lerp(minZ, maxZ, zoom); }
 
 void MapController::AnnounceMove() {
     if (NotificationManager* hub = GameManager::GetNotificationManager())

@@ -34,8 +34,12 @@ public:
     void Update() override;
     // Takes z again from this object's own transform, after the map centring moved it.
     void Refresh();
-    // 1 at z = 0, falling to 0 at |z| = minZ + |maxZ|.
+    // 1 at minZ (zoomed in), falling to 0 at maxZ. Bounds that leave no range count z at or below minZ as 1.
     float GetZoomProgress() const;
+    // The z a zoom step from 0 (minZ) to 1 (maxZ) stands for, within the bounds.
+    float ZoomZ(float zoom) const;
+    // Bounds with maxZ above minZ; others are logged at start and the map does not zoom.
+    bool HasZoomRange() const { return maxZ > minZ; }
 
 private:
     void Zoom(float pinchDelta);

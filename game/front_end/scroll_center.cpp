@@ -106,10 +106,9 @@ void ScrollCenter::Center(Vector3 world, bool zoomOut, bool animate, float zoom)
     }
     engine::Transform* map = mapController->transform();
     Vector3 p = map->position();
-    const float minZ = mapController->minZ, maxZ = mapController->maxZ;
-    const float zoomZ = minZ + (minZ + maxZ) * zoom;
-    map->SetPosition({p.x, p.y, zoomOut ? maxZ : zoomZ});
-    targetZ = zoomZ;
+    // Bounds without a range (the controller logged them) leave the map's z alone.
+    targetZ = mapController->HasZoomRange() ? mapController->ZoomZ(zoom) : p.z;
+    if (mapController->HasZoomRange()) map->SetPosition({p.x, p.y, zoomOut ? mapController->maxZ : targetZ});
     mapController->Refresh();
 
     if (!centerMarker) {

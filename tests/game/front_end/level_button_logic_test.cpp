@@ -59,7 +59,7 @@ protected:
                                                            animationStarts->Listener());
         world.Step(0.02f);
         controller->minZ = 0;
-        controller->maxZ = -10;
+        controller->maxZ = 10;
         log_.Clear();  // the controller's start without a map to zoom
     }
 
@@ -138,13 +138,13 @@ TEST_F(LevelButtonTest, ZoomedInAnUnlockedLevelShowsItsRecord) {
         SCOPED_TRACE(std::to_string(c.stars) + " stars, " + std::to_string(c.deaths) + " deaths");
         terrain->vertexColor = Color::green;
         terrain->Build(true);
-        ZoomTo(-10);
+        ZoomTo(10);
         logic->SetState(true, c.stars, c.deaths, false);
         EXPECT_FALSE(Active(LevelButtonLogic::LockChildName));
         EXPECT_EQ(terrain->vertexColor, c.terrainBlack ? Color::black : Color::green);
         EXPECT_EQ(DrawnTerrainColour(), terrain->vertexColor) << "the mesh is rebuilt with the colour";
 
-        ZoomTo(-5);
+        ZoomTo(5);
         EXPECT_TRUE(logic->detailsShown);
         EXPECT_EQ(StarsShown(), c.starsShown);
         EXPECT_EQ(Active(LevelButtonLogic::DeathsChildName), c.deathsLabel != nullptr);
@@ -160,14 +160,14 @@ TEST_F(LevelButtonTest, ZoomedInAnUnlockedLevelShowsItsRecord) {
 
 TEST_F(LevelButtonTest, DetailsShowFromTheThresholdOnAndHideBelowIt) {
     logic->SetState(true, 2, 3, false);
-    ZoomTo(-5.01f);
+    ZoomTo(5.01f);
     EXPECT_FALSE(logic->detailsShown);
-    ZoomTo(-5);
+    ZoomTo(5);
     ASSERT_FLOAT_EQ(controller->GetZoomProgress(), logic->detailsThreshold);
     EXPECT_TRUE(logic->detailsShown) << "a progress equal to the threshold shows them";
     EXPECT_EQ(StarsShown(), 2);
 
-    ZoomTo(-6);
+    ZoomTo(6);
     EXPECT_FALSE(logic->detailsShown);
     EXPECT_EQ(StarsShown(), 0);
     EXPECT_FALSE(Active(LevelButtonLogic::DeathsChildName));
@@ -175,7 +175,7 @@ TEST_F(LevelButtonTest, DetailsShowFromTheThresholdOnAndHideBelowIt) {
     EXPECT_TRUE(Active(LevelButtonLogic::LevelNumberChildName));
 
     logic->detailsThreshold = 0.9f;
-    ZoomTo(-2);
+    ZoomTo(2);
     EXPECT_FALSE(logic->detailsShown);
     ZoomTo(0);
     EXPECT_TRUE(logic->detailsShown);

@@ -179,19 +179,36 @@ TEST_F(MapControllerTest, TiltEasesTheOwnAnglesAfterTheAccelerometer) {
 struct ProgressCase {
     float minZ, maxZ, z, progress;
 };
-// The divisor is minZ + |maxZ|, not the span of the bounds.
+// The progress runs over the bounds, 1 at minZ to 0 at maxZ, whatever the bounds are (0 to 10 as with the
+// game's 0 to 600); bounds without a range count z at or below minZ as zoomed in, never NaN.
 const ProgressCase kProgressCases[] = {
-    {0, 10, 0, 1}, {0, 10, 5, 0.5f}, {0, 10, 10, 0}, {0, 10, -5, 0.5f}, {0, 10, 25, 0},
-    {0, -10, -2, 0.8f}, {2, 12, 7, 0.5f}, {2, 12, 14, 0},
-    {0, 0, 0, 1}, {0, 0, 3, 0}, {-5, 5, 0, 1},  // no divisor: a number, not NaN
+    {0, 10, 0, 1}, {0, 10, 5, 0.5f}, {0, 10, 10, 0}, {0, 10, 25, 0}, {0, 10, -5, 1},
+    {2, 12, 2, 1}, {2, 12, 7, 0.5f}, {2, 12, 12, 0}, {2, 12, 14, 0},
+    {-40, -10, -40, 1}, {-40, -10, -25, 0.5f}, {-40, -10, -10, 0},
+    {0, 0, 0, 1}, {0, 0, 3, 0}, {5, -5, 0, 1}, {5, -5, 6, 0},
 };
 
-TEST_F(MapControllerTest, ZoomProgressFallsFromOneAtZeroToZeroAtTheDivisor) {
+TEST_F(MapControllerTest, ZoomProgressFallsFromOneAtTheLowerBoundToZeroAtTheUpper) {
     for (const ProgressCase& c : kProgressCases) {
         map->minZ = c.minZ;
         map->maxZ = c.maxZ;
         map->z = c.z;
         EXPECT_NEAR(map->GetZoomProgress(), c.progress, 1e-6f) << c.minZ << " " << c.maxZ << " " << c.z;
+    }
+}
+
+TEST_F(MapControllerTest, BoundsWithoutARangeAreLoggedAndTheMapDoesNotZoom) {
+    for (auto [minZ, maxZ] : {std::pair{0.0f, 0.0f}, {10.0f, -10.0f}}) {
+        log_.Clear();
+        map->minZ = minZ;
+        map->maxZ = maxZ;
+        map->Start();
+        EXPECT_TRUE(log_.Contains(LogType::Error, "leave no range")) << minZ << " " << maxZ;
+        PlaceMapAt(4);
+        map->ZoomEnabled = true;
+        input->pinchDelta = 10;
+        world.Run(2, 0.1f);
+        EXPECT_EQ(MapZ(), 4) << minZ << " " << maxZ;
     }
 }
 

@@ -439,7 +439,7 @@ TEST_F(MenuTest, ComingBackFromALevelOpensTheMapWithoutTheMovie) {
     EXPECT_EQ(PathsShown(), std::vector<int>{7});
     EXPECT_EQ(centre->content->anchoredPosition(), engine::Vector2(-70, 0)) << "centred on level 7 at once";
     EXPECT_FALSE(centre->animating);
-    EXPECT_FLOAT_EQ(centre->targetZ, -40 + (-40 - 10) * 0.5f) << "at zoom 0.5";
+    EXPECT_FLOAT_EQ(centre->targetZ, -25) << "at zoom 0.5, halfway between the bounds";
     Run(1);
     EXPECT_FALSE(engine::Handheld::TakePendingMovie());
 }

@@ -87,15 +87,18 @@ TEST_F(ScrollCenterTest, StartFindsTheScrollRectsParts) {
     EXPECT_EQ(centre->content, content);
 }
 
-// The zoom aims at minZ + (minZ + maxZ) * zoom; zooming out first jumps to maxZ.
+// The zoom step runs over the bounds, 0 at minZ to 1 at maxZ, and the z stays within them; zooming out first
+// jumps to maxZ.
 struct ZoomCase {
     float minZ, maxZ, zoom;
     bool zoomOut;
     float jumpZ, targetZ;
 };
 const ZoomCase kZoomCases[] = {
-    {0, 10, 0, false, 0, 0},  {0, 10, 0.5f, false, 5, 5}, {0, 10, 1, false, 10, 10},
-    {0, 10, 0, true, 10, 0},  {2, 12, 0.5f, false, 9, 9}, {2, 12, 0.2f, true, 12, 4.8f},
+    {0, 10, 0, false, 0, 0},       {0, 10, 0.5f, false, 5, 5},     {0, 10, 1, false, 10, 10},
+    {0, 10, 0, true, 10, 0},       {2, 12, 0.5f, false, 7, 7},     {2, 12, 0.2f, true, 12, 4},
+    {2, 12, 1, false, 12, 12},     {-40, -10, 0.5f, false, -25, -25}, {-40, -10, 1, false, -10, -10},
+    {5, 5, 0.5f, false, 7, 7},  // no range: the z is left where it was
 };
 
 TEST_F(ScrollCenterTest, CenterAtOnceBringsTheButtonUnderTheMarkerAndSetsTheZoom) {
