@@ -1,5 +1,6 @@
 #include "game/front_end/scroll_center.hpp"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/debug.hpp"
@@ -22,7 +23,7 @@ using engine::Vector3;
 namespace {
 // Zoom step while the map follows a path being revealed.
 constexpr float kPathFollowZoom = 0.2f;
-// Anchored-position distance at which the easing counts as arrived.
+// Anchored-position and z distance at which the easing counts as arrived.
 constexpr float kArrivedDistance = 0.1f;
 }  // namespace
 
@@ -66,14 +67,15 @@ void ScrollCenter::Update() {
         return;
     }
     Vector2 anchored = content->anchoredPosition();
-    if (Vector2::Distance(anchored, targetPosition) <= kArrivedDistance) {
+    engine::Transform* map = mapController->transform();
+    Vector3 p = map->position();
+    // The zoom eases as far as the position does: centring from where the content already is still zooms in.
+    if (Vector2::Distance(anchored, targetPosition) <= kArrivedDistance && std::abs(p.z - targetZ) <= kArrivedDistance) {
         animating = false;
         return;
     }
     const float dt = engine::Time::deltaTime;
     content->SetAnchoredPosition(Vector2::Lerp(anchored, targetPosition, dt));
-    engine::Transform* map = mapController->transform();
-    Vector3 p = map->position();
     map->SetPosition({p.x, p.y, engine::Mathf::Lerp(p.z, targetZ, dt)});
     mapController->Refresh();
 }

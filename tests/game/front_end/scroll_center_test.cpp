@@ -160,6 +160,22 @@ TEST_F(ScrollCenterTest, AnimatedCenteringJumpsOutThenEasesInUntilCloseEnough) {
     EXPECT_GT(steps, 10);
 }
 
+// As Play centres: at once on the button, then zooming out and easing in from where the content already is.
+TEST_F(ScrollCenterTest, EasingFromTheTargetPositionStillZoomsAllTheWayIn) {
+    world.Step(0.1f);
+    centre->CenterOn(button, false, false, 0.5f);
+    centre->CenterOn(button, true, true, 0);
+    ASSERT_EQ(MapZ(), 10);
+    world.Step(0.1f);
+    EXPECT_TRUE(centre->animating) << "the content is in place but the zoom is not";
+    EXPECT_LT(MapZ(), 10);
+    for (int steps = 0; centre->animating && steps < 200; ++steps) world.Step(0.1f);
+    EXPECT_FALSE(centre->animating);
+    EXPECT_NEAR(MapZ(), 0, 0.1f);
+    EXPECT_NEAR(map->GetZoomProgress(), 1, 0.01f);
+    EXPECT_EQ(Vector2(button->position()), Vector2(marker->position()));
+}
+
 TEST_F(ScrollCenterTest, FingerDownEndsTheEasingForGood) {
     world.Step(0.1f);
     centre->CenterOn(button, true, true, 0);
