@@ -16,8 +16,16 @@ PER_PAGE = 12
 PAGE_WIDTH = 852
 PAGES = 5
 CONTENT_WIDTH = PAGE_WIDTH * PAGES
+VIEW_WIDTH = 1280
+COLUMN_WIDTH = 125
+# The first column's distance from a page's left edge: the six columns sit in the middle of the view, and a
+# level centred on the map stays inside the window in which the page marks show its page.
+FIRST_COLUMN = (VIEW_WIDTH - COLUMN_WIDTH * (PER_PAGE // 2 - 1)) / 2
 ORIGIN_X = 2.4 * PAGE_WIDTH  # page 1, where the page-mark rule shows the first mark
-PIVOT_X = ORIGIN_X / CONTENT_WIDTH  # keeps the content's left edge on the view's left edge on page 1
+# The content is anchored at the view's centre, the point the centring places it from; this pivot keeps the
+# content's left edge on the view's left edge on page 1. The level nodes are placed from the pivot.
+PIVOT_FROM_LEFT = ORIGIN_X + VIEW_WIDTH / 2
+PIVOT_X = PIVOT_FROM_LEFT / CONTENT_WIDTH
 FONT = "fonts/DejaVuSans.ttf"
 # The language buttons, in the order of MenuLogic's five mark lists: caption and language number.
 LANGUAGES = [("EN", 0), ("FR", 1), ("IT", 2), ("ES", 4), ("RU", 7)]
@@ -79,13 +87,13 @@ def node_position(n):
     row, column = divmod(i, PER_PAGE // 2)
     if row == 1:
         column = PER_PAGE // 2 - 1 - column  # the path snakes back along the lower row
-    x = page * PAGE_WIDTH + 150 + column * 125 - ORIGIN_X
+    x = page * PAGE_WIDTH + FIRST_COLUMN + column * COLUMN_WIDTH - PIVOT_FROM_LEFT
     return [x, 140 - row * 280]
 
 
 def map_part():
     the_map = add("Map", components=[
-        {"type": "RectTransform", "sizeDelta": [1280, 720]},
+        {"type": "RectTransform", "sizeDelta": [VIEW_WIDTH, 720]},
         {"type": "Canvas", "renderMode": "WorldSpace", "worldCamera": {"ref": 2, "component": "Camera"}},
         {"type": "MapController", "minZ": 0, "maxZ": 600, "zoomSpeed": 2, "tiltYFactor": 4, "tiltXFactor": 4,
          "tiltRate": 2},
@@ -93,7 +101,7 @@ def map_part():
     # Clear, so the terrains and the path dots the camera draws before the canvas show; it still takes touches.
     view = add("ScrollView", the_map, [FILL, image([1, 1, 1, 0])])
     add("Centre", view, [rect()])
-    content = add("Content", view, [rect((ORIGIN_X, 0), (CONTENT_WIDTH, 720), (0, 0.5), pivot=(PIVOT_X, 0.5))])
+    content = add("Content", view, [rect((ORIGIN_X, 0), (CONTENT_WIDTH, 720), pivot=(PIVOT_X, 0.5))])
     levels = add("Levels", content, [rect(anchor=(PIVOT_X, 0.5))])
     previous = [node_position(1)[0] - 140, node_position(1)[1] + 120]
     for n in range(1, LEVELS + 1):

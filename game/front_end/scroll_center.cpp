@@ -12,6 +12,7 @@
 #include "game/core/notifications_key_provider.hpp"
 #include "game/front_end/map_controller.hpp"
 #include "game/front_end/map_path_renderer.hpp"
+#include "game/front_end/swipe_controller.hpp"
 
 namespace game {
 
@@ -128,6 +129,7 @@ void ScrollCenter::Center(Vector3 world, bool zoomOut, bool animate, float zoom)
     Vector3 d = c - a;
     Vector3 q = contentParent->InverseTransformPoint(content->position() + Vector3(d.x, d.y, 0));
     targetPosition = {q.x, q.y};
+    if (auto* paging = content->GetComponent<SwipeController>()) paging->FollowCentring(targetPosition);
     if (!animate) content->SetAnchoredPosition(targetPosition);
     animating = animate;
 }

@@ -52,6 +52,12 @@ int SwipeController::PageForLastLevel() {
     return 1 + int(std::ranges::count_if(kFirstLevelOfPage, [level](int first) { return level >= first; }));
 }
 
+void SwipeController::FollowCentring(engine::Vector2 position) {
+    // The page whose own position is nearest, as the page marks count it.
+    page = std::max(1, engine::Mathf::FloorToInt((origin.x + pageWidth * 0.5f - position.x) / pageWidth) + 1);
+    target = position;
+}
+
 void SwipeController::SetupIndicators() {
     if (!indicatorRoot) return engine::Debug::LogError(ToString() + ": indicatorRoot is missing");
     for (int i = 0; i < kIndicatorRows; ++i)

@@ -63,6 +63,9 @@ public:
     void SetIndicator(int row);
     // The page of the level the player came back from: twelve levels a page, the fifth from level 49 on.
     static int PageForLastLevel();
+    // The map centring puts the content at this anchored position: the page showing it becomes the current
+    // page, and the snap holds the content there instead of pulling it to that page's own position.
+    void FollowCentring(engine::Vector2 position);
     void SavePage();
 
     void Fields(engine::FieldVisitor& f);

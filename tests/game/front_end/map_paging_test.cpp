@@ -108,6 +108,24 @@ TEST_F(SwipeTest, TheMapOpensOnThePageOfTheLevelPlayedLast) {
     EXPECT_EQ(MakeMap()->page, 1) << "opened from the front screen";
 }
 
+// The centring places the content anywhere: the page nearest to that place is current, the snap keeps the
+// content there, and swipes page on from it.
+TEST_F(SwipeTest, ThePagingHoldsTheContentWhereTheCentringPutsIt) {
+    SwipeController* swipe = MakeMap();
+    const std::pair<float, int> cases[] = {{PageX(3) - 300, 3}, {PageX(2) + 400, 2}, {PageX(1) + 300, 1}, {PageX(4) - 420, 4}};
+    for (auto [x, page] : cases) {
+        swipe->FollowCentring({x, -140});
+        EXPECT_EQ(swipe->page, page) << x;
+        world.Run(10, 0.02f);
+        EXPECT_EQ(swipe->rectTransform->anchoredPosition(), Vector2(x, -140)) << x;
+        EXPECT_EQ(CurrentMark(swipe), page - 1) << x;
+    }
+    swipe->FollowCentring({PageX(3) - 300, -140});
+    Swipe({0, 0}, {-10, 0});
+    EXPECT_EQ(swipe->page, 4);
+    EXPECT_FLOAT_EQ(X(swipe), PageX(4));
+}
+
 TEST_F(SwipeTest, ASwipeOfMoreThanTheDistanceTurnsOnePageAcross) {
     struct Case {
         int startPage;

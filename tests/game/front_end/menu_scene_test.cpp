@@ -12,6 +12,9 @@
 #include "engine/ui/canvas.hpp"
 #include "game/front_end/level_button_logic.hpp"
 #include "game/front_end/menu_logic.hpp"
+#include "game/front_end/map_controller.hpp"
+#include "game/front_end/scroll_center.hpp"
+#include "game/front_end/swipe_controller.hpp"
 #include "game/front_end/translate_object.hpp"
 #include "game/front_end/translation_manager.hpp"
 #include "game/front_end/translations.hpp"
@@ -71,6 +74,16 @@ protected:
             EXPECT_NE(label->uiText->font, nullptr) << label->gameObject()->name;
         }
     }
+    // How far the level's button stands from the point of the view that targets are centred on.
+    float OffCentre(int level) const {
+        engine::Transform* button = menu->levelButtonsRoot->Find("Level" + std::to_string(level))->GetChild(0);
+        return engine::Vector2::Distance(engine::Vector2(button->position()),
+                                         engine::Vector2(menu->scrollCenter->centerMarker->position()));
+    }
+    game::SwipeController* Paging() const { return engine::FindObjectOfType<game::SwipeController>(); }
+    void Unlock(int upTo) const {
+        for (int n = 2; n <= upTo; ++n) game::GameManager::GetLevelManager()->SaveLevel(game::Level(n, true));
+    }
     std::string PlayLabel() const {
         return menu->frontPanel->Find("PlayButton")->Find("Label")->GetComponent<engine::Text>()->text;
     }
@@ -106,6 +119,44 @@ TEST_F(MenuSceneTest, PlayOpensTheMapSeenThroughItsCameraAndReadsTheMovie) {
     EXPECT_TRUE(engine::Handheld::TakePendingMovie());
     EXPECT_EQ(menu->levelButtons.size(), 1u);
     EXPECT_EQ(log_.Count(engine::LogType::Error), 0) << (log_.entries().empty() ? "" : log_.entries().back().message);
+}
+
+// Play centres on the last level of the unlocked run, and the paging keeps it there: its page is the current one.
+TEST_F(MenuSceneTest, PlayCentresTheMapOnTheLastUnlockedLevelAndItsPage) {
+    ASSERT_NE(menu, nullptr);
+    game::GameManager::introMovieShown = true;
+    engine::PlayerPrefs::SetInt(std::string(MenuLogic::LastChosenLevelKey), 60);  // no path left to reveal
+    const std::pair<int, int> cases[] = {{1, 1}, {13, 2}, {30, 3}, {60, 5}};  // more levels open case by case
+    for (auto [last, page] : cases) {
+        SCOPED_TRACE(last);
+        Unlock(last);
+        menu->Play();
+        world.Run(150, 0.02f);
+        EXPECT_EQ(Paging()->page, page);
+        EXPECT_LT(OffCentre(last), 1.0f);
+        EXPECT_EQ(Paging()->shownIndicator, page - 1);
+        OpenMenu();
+    }
+}
+
+// Back from a level the map opens on that level, centred at once, on its page, and stays there.
+TEST_F(MenuSceneTest, ComingBackFromALevelOpensTheMapCentredOnIt) {
+    Unlock(40);
+    engine::PlayerPrefs::SetInt(std::string(MenuLogic::LastChosenLevelKey), 60);  // no path left to reveal
+    const std::pair<int, int> cases[] = {{30, 3}, {7, 1}, {40, 4}};
+    for (auto [level, page] : cases) {
+        SCOPED_TRACE(level);
+        game::SceneManager* scenes = game::GameManager::GetSceneManager();
+        scenes->returnToMap = true;
+        scenes->lastLevelName = "Level" + std::to_string(level);
+        OpenMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_LT(OffCentre(level), 1.0f) << "at once";
+        world.Run(150, 0.02f);
+        EXPECT_EQ(Paging()->page, page);
+        EXPECT_LT(OffCentre(level), 1.0f) << "and after the snap";
+        EXPECT_GE(menu->mapController->GetZoomProgress(), 0.5f) << "zoomed in far enough for the details";
+    }
 }
 
 TEST_F(MenuSceneTest, ALanguageButtonRelabelsTheFrontScreenAndMovesTheMark) {
