@@ -13,6 +13,12 @@ namespace game {
 
 AMBRIX_COMPONENT(PendulumScript);
 
+namespace {
+
+constexpr float kTurningAngle = 90;  // degrees either side of rest
+
+}  // namespace
+
 void PendulumScript::Start() {
     pivot = transform()->Find(PivotName);
     if (!pivot) engine::Debug::LogError(std::string(MissingPivotText) + ToString());
@@ -25,11 +31,14 @@ void PendulumScript::Update() {
     line << PendulumLogPrefix << z << PendulumLogInfix << (swingingPositive ? "True" : "False");
     engine::Debug::Log(line.str());
 
-    if (z > 90 && z < 95 && !swingingPositive) {
+    // The turn is decided by the side of the turning angle the swing has reached, not by a window around it:
+    // one long frame would step over a window and swing the pendulum right round.
+    float signedZ = z > 180 ? z - 360 : z;
+    if (signedZ > kTurningAngle && !swingingPositive) {
         direction = 1;
         swingingPositive = true;
     }
-    if (z > 265 && z < 270 && swingingPositive) {
+    if (signedZ < -kTurningAngle && swingingPositive) {
         direction = -1;
         swingingPositive = false;
     }

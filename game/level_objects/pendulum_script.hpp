@@ -1,6 +1,6 @@
 #pragma once
 // Swings its object around its child PivotName between about 90 degrees either side of rest: the swing turns
-// back only inside two five-degree windows of the world z angle (a frame step over five degrees can jump one).
+// back at the first frame that finds the world z angle past 90 degrees, however long the frame before it.
 // It logs its angle and swing every frame. Without the pivot it logs that and stays still.
 #include <string_view>
 

@@ -81,12 +81,34 @@ TEST_P(PendulumSwings, SwingsAroundThePivotTurningBackInsideTheWindows) {
     EXPECT_NEAR((pendulum->transform()->position() - pivot).magnitude(), 2, 1e-4f);
 }
 
-TEST_F(PendulumTest, AStepWiderThanAWindowCanJumpOverIt) {
-    PendulumScript* pendulum = Pendulum();
-    pendulum->speed = 550;  // 11 degrees a frame: it sees 272 and then 261
-    world.Run(40, 0.02f);
-    EXPECT_EQ(pendulum->direction, 1);
-    EXPECT_TRUE(pendulum->swingingPositive);
+// A long frame (a hitch near the turning point, or the engine's longest frame) steps over any narrow window
+// around the turning angle; the swing must still turn back there instead of going right round.
+TEST_F(PendulumTest, LongFramesStillTurnTheSwingBackAtNinetyDegrees) {
+    struct LongFrame {
+        float speed;  // degrees per second
+        float dt;     // seconds
+    };
+    const LongFrame cases[] = {{50, 0.1f}, {50, 0.25f}, {50, 0.333f}, {550, 0.02f}};
+    for (const LongFrame& c : cases) {
+        SCOPED_TRACE(testing::Message() << "speed " << c.speed << ", dt " << c.dt);
+        PendulumScript* pendulum = Pendulum();
+        pendulum->speed = c.speed;
+        float step = c.speed * c.dt;
+        float lowest = 0, highest = 0;
+        int turns = 0;
+        for (int frame = 0; frame < int(20 / c.dt); ++frame) {
+            int before = pendulum->direction;
+            world.Step(c.dt);
+            turns += pendulum->direction != before;
+            lowest = std::min(lowest, Signed(pendulum));
+            highest = std::max(highest, Signed(pendulum));
+        }
+        EXPECT_GE(turns, 2);
+        EXPECT_GE(lowest, -90 - step - 0.01f);
+        EXPECT_LE(highest, 90 + step + 0.01f);
+        EXPECT_NEAR(pendulum->pivot->position().y, 2, 1e-3f);
+        engine::Object::DestroyImmediate(pendulum->gameObject());
+    }
 }
 
 TEST_F(PendulumTest, LogsItsAngleAndSwingEveryFrame) {
