@@ -21,9 +21,7 @@ void CheckVisibility::Start() {
 }
 
 bool CheckVisibility::IsInsidePlayArea() const {
-    const engine::Vector3 v = viewCamera->WorldToViewportPoint(hero->transform()->position());
-    return ScreenProperties::minX < v.x && v.x < ScreenProperties::maxX && ScreenProperties::minY < v.y &&
-           v.y < ScreenProperties::maxY;
+    return ScreenProperties::IsStrictlyInside(viewCamera->WorldToViewportPoint(hero->transform()->position()));
 }
 
 // The hero held at the goal once the level has ended may drift out of view as the camera goes on: it is not

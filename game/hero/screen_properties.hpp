@@ -3,6 +3,7 @@
 // of the screen, 1 the right or top edge), chosen from the camera's aspect when the level's component wakes.
 // The aim must lie on or inside them; the hero dies when it is not strictly inside them.
 #include "engine/core/script.hpp"
+#include "engine/core/vector3.hpp"
 
 namespace game {
 
@@ -13,6 +14,11 @@ public:
     static inline float maxX = 0;
     static inline float minY = 0;
     static inline float maxY = 0;
+
+    // A viewport point strictly inside the margins, where the hero lives and a flying bullet is kept.
+    static bool IsStrictlyInside(const engine::Vector3& viewport) {
+        return minX < viewport.x && viewport.x < maxX && minY < viewport.y && viewport.y < maxY;
+    }
 
     static float GetMinX() { return minX; }
     static float GetMaxX() { return maxX; }

@@ -8,6 +8,8 @@
 #include "engine/physics/box_collider2d.hpp"
 #include "engine/physics/circle_collider2d.hpp"
 #include "engine/physics/rigidbody2d.hpp"
+#include "engine/render/camera.hpp"
+#include "game/hero/screen_properties.hpp"
 #include "game/level_objects/cannon.hpp"
 #include "game/level_objects/cannon_bullet.hpp"
 #include "tests/game/core/game_core_fixture.hpp"
@@ -183,4 +185,60 @@ TEST_P(BulletHits, OnlyTheStopTagEndsABullet) {
     if (shot) {
         EXPECT_NEAR(shot->transform()->position().y, 0.75f, 0.05f) << "it lies on the floor";
     }
+}
+
+namespace {
+
+struct StrayCase {
+    const char* name;
+    bool withView;          // a main camera with the play area around it
+    float lifetime;         // seconds
+    float aliveAt, goneAt;  // seconds after the shot
+};
+
+void PrintTo(const StrayCase& c, std::ostream* os) { *os << c.name; }
+
+class StrayBullets : public CannonTest, public ::testing::WithParamInterface<StrayCase> {
+protected:
+    void TearDown() override {
+        game::ScreenProperties::minX = game::ScreenProperties::maxX = 0;
+        game::ScreenProperties::minY = game::ScreenProperties::maxY = 0;
+        CannonTest::TearDown();
+    }
+};
+
+// Falling from y = 2, a bullet crosses the bottom of a view of half height 5 after about 1.2 s.
+const StrayCase kStrays[] = {
+    {"LeavingThePlayAreaEndsIt", true, 100, 1.0f, 1.6f},
+    {"OutlivingItsLifetimeEndsIt", false, 2, 1.9f, 2.1f},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bullets, StrayBullets, ::testing::ValuesIn(kStrays),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+TEST_P(StrayBullets, ABulletThatHitsNothingDoesNotFlyForever) {
+    const StrayCase& c = GetParam();
+    if (c.withView) {
+        GameObject* view = GameObject::Create("Main Camera");
+        view->tag = "MainCamera";
+        view->transform()->SetPosition({0, 0, -10});
+        auto* camera = view->AddComponent<engine::Camera>();
+        camera->orthographic = true;
+        camera->SetAspect(1.5f);
+        game::ScreenProperties::minX = game::ScreenProperties::minY = 0;
+        game::ScreenProperties::maxX = game::ScreenProperties::maxY = 1;
+    }
+    engine::Ref<GameObject> bullet = Template();
+    bullet->GetComponent<CannonBullet>()->lifetime = c.lifetime;
+    MakeCannon(bullet.Get(), 0, 100)->transform()->SetPosition({0, 2, 0});
+    world.Step(0.02f);
+    engine::Ref<GameObject> shot = Copies(bullet.Get()).at(0);
+
+    world.Run(int(c.aliveAt / 0.02f), 0.02f);
+    EXPECT_NE(shot, nullptr);
+    world.Run(int((c.goneAt - c.aliveAt) / 0.02f), 0.02f);
+    EXPECT_EQ(shot, nullptr);
+    EXPECT_NE(bullet, nullptr) << "the template, held by its kinematic body, is not in flight";
 }
