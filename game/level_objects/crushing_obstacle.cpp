@@ -1,5 +1,6 @@
 #include "game/level_objects/crushing_obstacle.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/audio_source.hpp"
@@ -49,15 +50,9 @@ void CrushingObstacle::Start() {
 
 void CrushingObstacle::Update() {
     if (!upperJaw || !lowerJaw) return;
-    float y = upperJaw->localPosition().y;
-    if (stopRequested && y >= stopY - kStopTolerance && y <= stopY + kStopTolerance) {
-        engine::Vector3 p = upperJaw->localPosition();
-        p.y = stopY;
-        upperJaw->SetLocalPosition(p);
-        savedClosing = closing;
-        savedOpening = opening;
-        closing = opening = false;
-        stopRequested = false;
+    const float before = upperJaw->localPosition().y;
+    if (stopRequested && before >= stopY - kStopTolerance && before <= stopY + kStopTolerance) {
+        Stop();
         return;
     }
     float dt = engine::Time::deltaTime;
@@ -66,7 +61,13 @@ void CrushingObstacle::Update() {
         MoveJaws(-dt * (closingTime < slowDuration ? slowSpeed : fastSpeed));
     }
     if (opening) MoveJaws(dt * openSpeed);
-    y = upperJaw->localPosition().y;
+    float y = upperJaw->localPosition().y;
+    // A long frame can carry the jaw past the whole stop band; both jaws go back to where it crossed.
+    if (stopRequested && std::min(before, y) <= stopY && stopY <= std::max(before, y)) {
+        MoveJaws(stopY - y);
+        Stop();
+        return;
+    }
     if (y >= openY) {
         closingTime = 0;
         closing = true;
@@ -77,6 +78,16 @@ void CrushingObstacle::Update() {
         opening = true;
         if (audioSource && !audioSource->isPlaying()) audioSource->Play();
     }
+}
+
+void CrushingObstacle::Stop() {
+    engine::Vector3 p = upperJaw->localPosition();
+    p.y = stopY;
+    upperJaw->SetLocalPosition(p);
+    savedClosing = closing;
+    savedOpening = opening;
+    closing = opening = false;
+    stopRequested = false;
 }
 
 void CrushingObstacle::RequestStop() { stopRequested = true; }

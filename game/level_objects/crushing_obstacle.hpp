@@ -52,6 +52,7 @@ public:
 private:
     // Moves the upper jaw by `dy` along its local y and the lower one by -dy.
     void MoveJaws(float dy);
+    void Stop();
 };
 
 }  // namespace game

@@ -195,6 +195,28 @@ TEST_P(CrusherStops, ARequestedStopHoldsTheJawsAtTheStopHeightUntilResumed) {
     EXPECT_EQ(crusher->opening, c.openingAfter);
 }
 
+// A frame longer than the stop band is wide carries the jaw past it; the stop must still come at the first
+// pass, with the jaws mirrored, instead of a whole cycle later.
+TEST_F(CrusherTest, LongFramesStopTheJawsAtTheFirstPass) {
+    for (float dt : {0.1f, 0.25f, 0.333f}) {
+        SCOPED_TRACE(testing::Message() << "dt " << dt);
+        CrushingObstacle* crusher = Crusher();
+        crusher->openSpeed = 2;  // 0.2 to 0.67 a frame, wider than the band of 0.1
+        crusher->RequestStop();
+        float highest = UpperY(crusher);
+        for (int frame = 0; frame < 20 && (frame == 0 || crusher->closing || crusher->opening); ++frame) {
+            world.Step(dt);
+            highest = std::max(highest, UpperY(crusher));
+        }
+        EXPECT_FALSE(crusher->closing || crusher->opening) << "stopped";
+        EXPECT_LE(highest, crusher->stopY + 0.05f) << "never went on past the stop height";
+        EXPECT_EQ(UpperY(crusher), crusher->stopY);
+        EXPECT_NEAR(Jaw(crusher, 1).localPosition().y, -crusher->stopY, 0.05f);
+        EXPECT_TRUE(crusher->savedOpening);
+        engine::Object::DestroyImmediate(crusher->gameObject());
+    }
+}
+
 TEST_F(CrusherTest, AStopRequestedInsideTheWindowHappensOnTheNextFrame) {
     CrushingObstacle* crusher = Crusher();
     Jaw(crusher, 0).SetLocalPosition({0.3f, 1.29f, 0.2f});
