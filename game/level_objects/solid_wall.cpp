@@ -24,10 +24,11 @@ std::vector<engine::Ref<T>> Refs(const std::vector<T*>& items) {
     return {items.begin(), items.end()};
 }
 
-// Every renderer but the first one of the list.
-void SetOthersEnabled(const std::vector<engine::Ref<engine::SpriteRenderer>>& renderers, bool enabled) {
-    for (size_t i = 1; i < renderers.size(); ++i)
-        if (renderers[i]) renderers[i]->SetEnabled(enabled);
+// Every renderer below the wall: its own renderer, which shows it solid or passable alike, stays as it is.
+void SetGlowsEnabled(const std::vector<engine::Ref<engine::SpriteRenderer>>& renderers, const engine::GameObject* wall,
+                     bool enabled) {
+    for (auto& renderer : renderers)
+        if (renderer && renderer->gameObject() != wall) renderer->SetEnabled(enabled);
 }
 
 void SetTriggers(const std::vector<engine::Ref<engine::Collider2D>>& colliders, bool trigger) {
@@ -73,7 +74,7 @@ void SolidWall::MakeSolid() {
     gameObject()->layer = solidLayer;
     passable = false;
     SetTriggers(colliders, false);
-    SetOthersEnabled(renderers, false);
+    SetGlowsEnabled(renderers, gameObject(), false);
     settling = true;
 }
 
@@ -81,7 +82,7 @@ void SolidWall::MakePassable() {
     passTimer = 0;
     passable = true;
     SetTriggers(colliders, true);
-    SetOthersEnabled(renderers, true);
+    SetGlowsEnabled(renderers, gameObject(), true);
     int layer = engine::LayerMask::NameToLayer(PassableWallLayer);
     if (layer < 0)
         engine::Debug::LogError(std::string(MissingLayerText) + ToString());

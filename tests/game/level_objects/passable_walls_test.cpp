@@ -34,11 +34,11 @@ protected:
         MainCamera();
     }
 
-    // A 1 x 1 wall with its own sprite, a glow sprite below it and, when asked, the particle child.
-    SolidWall* Wall(const std::string& name, Vector2 at, bool withParticles = true) {
+    // A 1 x 1 wall with, when asked, its own sprite, a glow sprite below it and, when asked, the particle child.
+    SolidWall* Wall(const std::string& name, Vector2 at, bool withParticles = true, bool ownSprite = true) {
         GameObject* go = Make(name, at);
         go->layer = kWallsLayer;
-        go->AddComponent<engine::SpriteRenderer>();
+        if (ownSprite) go->AddComponent<engine::SpriteRenderer>();
         go->AddComponent<engine::BoxCollider2D>()->SetSize(Vector2(1, 1));
         GameObject* glow = Make(name + " glow", at);
         glow->transform()->SetParent(go->transform());
@@ -94,6 +94,19 @@ TEST_F(WallTest, StartsSolidAndSettlingWithItsPartsTaken) {
     EXPECT_TRUE(GlowShown(*wall));
     EXPECT_FALSE(wall->renderers[0]->enabled());
     EXPECT_EQ(wall->gameObject()->layer, kPassableLayer);
+}
+
+// A wall drawn only by the sprites below it has no renderer of its own to leave alone: its first glow
+// switches with the others.
+TEST_F(WallTest, AWallWithoutASpriteOfItsOwnSwitchesEveryGlow) {
+    SolidWall* wall = Wall("Wall", {0, 0}, true, false);
+    engine::SpriteRenderer* glow = wall->transform()->GetChild(0)->GetComponent<engine::SpriteRenderer>();
+    glow->SetEnabled(true);
+    Frames(1);
+    ASSERT_EQ(wall->renderers.size(), 1u);
+    EXPECT_FALSE(glow->enabled()) << "solid";
+    Pickup();
+    EXPECT_TRUE(glow->enabled()) << "passable";
 }
 
 // The wall-pass pickups, by frame, and the wall's state after some frames.
