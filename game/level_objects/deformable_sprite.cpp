@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/debug.hpp"
 #include "engine/core/field_visitor.hpp"
@@ -19,8 +20,16 @@ using engine::Vector3;
 
 namespace {
 
-// A vertex on a segment would take an unbounded weight; it takes the weight of this distance instead.
-constexpr float kNearestDistance = 1e-3f;
+constexpr int kMinResolution = 1, kMaxResolution = 100;
+constexpr float kMinWeightPower = 1, kMaxWeightPower = 10;
+
+// The inverse-distance weight 1 / d^power scaled by nearest^power, which normalising cancels: it stays
+// between 0 and 1 however near or far the bones are, where 1 / d^power overflows or vanishes. A vertex on a
+// segment (nearest 0) goes wholly to the segments it lies on.
+float RelativeWeight(float nearest, float distance, float power) {
+    if (nearest == 0) return distance == 0 ? 1.0f : 0.0f;
+    return std::pow(nearest / distance, power);
+}
 
 struct Segment {
     int bone;  // index of the segment's start in the renderer's bones
@@ -120,6 +129,7 @@ void DeformableSprite::ApplyMaterialProperties() {
 }
 
 void DeformableSprite::BuildMesh(int res) {
+    res = std::clamp(res, kMinResolution, kMaxResolution);
     if (!skinnedRenderer) {
         engine::Debug::LogError(std::string(DeformableNoRendererMessage) + ToString());
         return;
@@ -214,16 +224,20 @@ bool DeformableSprite::ComputeBoneWeights() {
     weights.resize(size_t(mesh.vertexCount()));
     std::vector<engine::Color> preview;
     if (editBones) preview.assign(size_t(mesh.vertexCount()), engine::Color(0, 0, 0, 1));
+    const float power = std::clamp(weightPower, kMinWeightPower, kMaxWeightPower);
     std::vector<BoneDist> candidates;
     for (int v = 0; v < count; ++v) {
         engine::BoneWeight& w = weights[size_t(v)];
         SetSlot(w, 0, root, 1);
         w.weight1 = 0;
         candidates.clear();
+        float nearest = std::numeric_limits<float>::infinity();
         for (const Segment& s : segments) {
-            float d = std::max(DistanceToSegment(mesh.vertices[size_t(v)], s.end, s.start), kNearestDistance);
-            candidates.push_back({s.bone, 1.0f / std::pow(d, weightPower)});
+            float d = DistanceToSegment(mesh.vertices[size_t(v)], s.end, s.start);
+            nearest = std::min(nearest, d);
+            candidates.push_back({s.bone, d});
         }
+        for (BoneDist& c : candidates) c.weight = RelativeWeight(nearest, c.weight, power);
         int n = std::min(4, int(candidates.size()));
         if (n == 0) continue;
         std::stable_sort(candidates.begin(), candidates.end(),

@@ -39,8 +39,8 @@ public:
         float weight = 0;
     };
 
-    float weightPower = 4.0f;  // exponent of the inverse-distance weights, 1 to 10
-    int resolution = 10;       // grid cells along each side, 1 to 100
+    float weightPower = 4.0f;  // exponent of the inverse-distance weights, 1 to 10 (held to that range)
+    int resolution = 10;       // grid cells along each side, 1 to 100 (held to that range)
     std::shared_ptr<engine::Texture> texture;    // its width and height set the grid's aspect
     std::shared_ptr<engine::Texture> normalMap;  // optional
     engine::Ref<engine::Transform> rootBone;     // every vertex falls back to it

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 
 #include "engine/core/debug.hpp"
@@ -273,4 +274,59 @@ TEST_F(DeformableSpriteTest, InitializeMakesARootBoneForASpriteWithoutBones) {
     sprite->CreateRootBone();
     EXPECT_NE(sprite->rootBone.Get(), first);
     EXPECT_EQ(sprite->bones, std::vector<Ref<Transform>>{first}) << "a new root outside the list";
+}
+
+// Out of range, a resolution once made a grid of NaN (0), arrays that disagree (negative) or an overflowing
+// index count (46341); it is held to 1..100.
+TEST_F(DeformableSpriteTest, TheResolutionIsHeldToItsRange) {
+    struct Case {
+        int resolution, built;
+    };
+    for (Case c : {Case{0, 1}, Case{-3, 1}, Case{101, 100}, Case{46341, 100}, Case{7, 7}}) {
+        SCOPED_TRACE(testing::Message() << "resolution " << c.resolution);
+        sprite->resolution = c.resolution;
+        sprite->builtResolution = -1;
+        Bind({root});
+        EXPECT_EQ(sprite->builtResolution, c.built);
+        EXPECT_EQ(sprite->vertexCount, (c.built + 1) * (c.built + 1));
+        EXPECT_EQ(mesh().vertices.size(), size_t(sprite->vertexCount));
+        EXPECT_EQ(mesh().boneWeights.size(), size_t(sprite->vertexCount));
+        EXPECT_EQ(mesh().triangles.size(), size_t(6 * c.built * c.built));
+        for (const Vector3& v : mesh().vertices) ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
+    }
+}
+
+// 1 / d^power overflowed for near bones at a high power and vanished for far ones, and normalising then gave
+// NaN. The power is held to 1..10 and every vertex's weights stay finite and sum to 1.
+TEST_F(DeformableSpriteTest, WeightsStayFiniteWhateverThePowerAndTheDistance) {
+    struct Case {
+        const char* name;
+        float power;
+        float away;          // distance of the nearer segment below vertex 0
+        float expectedRatio;  // weight of the nearer over the farther, one unit further on
+    };
+    const Case cases[] = {
+        {"PowerAboveItsRangeIsTen", 13, 0.001f, std::pow(1001.0f, 10.0f)},
+        {"PowerBelowItsRangeIsOne", 0, 1, 2},
+        {"FarBones", 10, 10000, std::pow(10001.0f / 10000.0f, 10.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sprite->weightPower = c.power;
+        Transform* near = Bone(std::string(c.name) + " near", {-0.5f, -0.5f - c.away, 0});
+        Segment(near, near->position());
+        Transform* far = Bone(std::string(c.name) + " far", {-0.5f, -1.5f - c.away, 0});
+        Segment(far, far->position());
+        Bind({root, near, far});
+        for (int v = 0; v < sprite->vertexCount; ++v) {
+            const engine::BoneWeight& w = WeightsOf(v);
+            for (float weight : {w.weight0, w.weight1, w.weight2, w.weight3}) ASSERT_TRUE(std::isfinite(weight));
+            EXPECT_NEAR(w.weight0 + w.weight1 + w.weight2 + w.weight3, 1, 1e-5f) << "vertex " << v;
+        }
+        const engine::BoneWeight& w = WeightsOf(0);
+        EXPECT_EQ(w.boneIndex0, 1);
+        ASSERT_GT(w.weight1, 0);
+        EXPECT_NEAR(w.weight0 / w.weight1 / c.expectedRatio, 1, 1e-3f);
+        sprite->builtResolution = -1;
+    }
 }
