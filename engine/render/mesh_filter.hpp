@@ -6,10 +6,14 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 // Holds the mesh that the object's MeshRenderer draws.
 class MeshFilter : public Component {
 public:
-    std::shared_ptr<Mesh> sharedMesh;
+    std::shared_ptr<Mesh> sharedMesh;  // a data file names it as "mesh"
+
+    void Fields(FieldVisitor& f);
 };
 
 }  // namespace engine

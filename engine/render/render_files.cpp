@@ -141,6 +141,26 @@ std::shared_ptr<Material> LoadMaterial(const DataFolder& data, const std::string
     return material;
 }
 
+std::shared_ptr<Mesh> LoadMesh(const DataFolder& data, const std::string& relative) {
+    nlohmann::json document = data.ReadJson(relative, kMeshFileFormat);
+    JsonField root(relative, document);
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = Stem(relative);
+    for (const JsonField& v : root.Items("vertices")) mesh->vertices.emplace_back(v.Vec2().x, v.Vec2().y, 0.0f);
+    for (const JsonField& i : root.Items("triangles")) {
+        int index = i.Int();
+        if (index < 0 || index >= mesh->vertexCount()) i.Fail("no such vertex");
+        mesh->triangles.push_back(index);
+    }
+    if (mesh->triangles.size() % 3 != 0) root["triangles"].Fail("three indices make a triangle");
+    for (const JsonField& uv : root.Items("uv", false)) mesh->uv.push_back(uv.Vec2());
+    if (!mesh->uv.empty() && mesh->uv.size() != mesh->vertices.size()) root["uv"].Fail("one per vertex");
+    mesh->colors.assign(mesh->vertices.size(), root.Has("color") ? root["color"].Colour() : Color::white);
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
 std::shared_ptr<Font> LoadFont(const DataFolder& data, const std::string& relative) {
     if (std::filesystem::path(relative).extension() != ".ttf") throw DataError(relative + ": fonts are TrueType files (.ttf)");
     if (!data.Exists(relative)) throw DataError(relative + ": cannot be read");
@@ -158,6 +178,7 @@ std::shared_ptr<Font> LoadFont(const DataFolder& data, const std::string& relati
     assets.Register<Texture>("Texture", LoadTexture);
     assets.Register<Sprite>("Sprite", LoadSprite);
     assets.Register<Material>("Material", LoadMaterial);
+    assets.Register<Mesh>("Mesh", LoadMesh);
     assets.Register<Font>("Font", LoadFont);
     return true;
 }();

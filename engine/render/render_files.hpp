@@ -13,6 +13,8 @@
 //     "star" with "points" (3 or more), "outerRadius" and "innerRadius".
 // Material: {"format": 1, "texture": "sprites/dash.png", "color": [1, 1, 1, 1], "textureScale": [1, 1],
 //            "textureOffset": [0, 0]}, every member optional.
+// Mesh: {"format": 1, "vertices": [[x, y], ...], "triangles": [i, j, k, ...], "color": [r, g, b, a]}, a flat
+//   mesh in local units; "uv" ([[u, v], ...], one per vertex) and "color" (white) are optional.
 // Font: a ".ttf" file; it gets a plain white material of its own.
 // The image of a sprite or a material is the asset registry's texture of that file, one for every file naming it.
 #include <memory>
@@ -20,6 +22,7 @@
 
 #include "engine/render/font.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/data_folder.hpp"
@@ -28,10 +31,12 @@ namespace engine {
 
 inline constexpr int kSpriteFileFormat = 1;
 inline constexpr int kMaterialFileFormat = 1;
+inline constexpr int kMeshFileFormat = 1;
 
 std::shared_ptr<Texture> LoadTexture(const DataFolder& data, const std::string& relative);
 std::shared_ptr<Sprite> LoadSprite(const DataFolder& data, const std::string& relative);
 std::shared_ptr<Material> LoadMaterial(const DataFolder& data, const std::string& relative);
+std::shared_ptr<Mesh> LoadMesh(const DataFolder& data, const std::string& relative);
 std::shared_ptr<Font> LoadFont(const DataFolder& data, const std::string& relative);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/field_visitor.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/core/time.hpp"
 #include "game/core/game_manager.hpp"
 
 namespace game {
@@ -17,12 +18,21 @@ void ToggleAppear::Start() {
 }
 
 engine::Coroutine ToggleAppear::Toggle() {
-    co_await engine::WaitForSeconds{visibleTime};
+    co_await WhileEnabled(visibleTime);
     for (;;) {
         Appear(false);
-        co_await engine::WaitForSeconds{hiddenTime};
+        co_await WhileEnabled(hiddenTime);
         Appear(true);
-        co_await engine::WaitForSeconds{visibleTime};
+        co_await WhileEnabled(visibleTime);
+    }
+}
+
+// A coroutine runs on while its component is disabled; the pause disables it, so only enabled frames count
+// and the object keeps its look through a pause.
+engine::Coroutine ToggleAppear::WhileEnabled(float seconds) {
+    for (float waited = 0; waited < seconds;) {
+        co_await engine::NextFrame{};
+        if (enabled()) waited += engine::Time::deltaTime;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A blinking object: endlessly hides and shows its mesh renderer and its colliders, visible for visibleTime,
-// hidden for hiddenTime, with a sound at every change. It starts as the scene left it, for visibleTime.
+// hidden for hiddenTime, with a sound at every change. It starts as the scene left it, for visibleTime. Only
+// the time it is enabled counts, so a pause holds it as it is.
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,7 @@ public:
     void Fields(engine::FieldVisitor& f);
 
 private:
+    engine::Coroutine WhileEnabled(float seconds);
     void Appear(bool shown);
 };
 

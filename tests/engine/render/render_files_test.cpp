@@ -133,3 +133,32 @@ TEST_F(RenderFilesTest, MaterialFileSetsTextureTilingAndColour) {
     EXPECT_EQ(material->mainTextureScale, Vector2(20, 1));
     EXPECT_EQ(material->mainTextureOffset, Vector2(0, 0));
 }
+
+TEST_F(RenderFilesTest, MeshFileGivesAFlatColouredMeshAndRefusesBadIndices) {
+    data.Write("quad.json", R"({"format": 1, "vertices": [[-1, -0.5], [1, -0.5], [1, 0.5], [-1, 0.5]],
+                                "triangles": [0, 2, 1, 0, 3, 2], "color": [0, 1, 0, 1]})");
+    auto mesh = LoadMesh(folder, "quad.json");
+    EXPECT_EQ(mesh->name, "quad");
+    ASSERT_EQ(mesh->vertexCount(), 4);
+    EXPECT_EQ(mesh->vertices[2], Vector3(1, 0.5f, 0));
+    EXPECT_EQ(mesh->triangles, (std::vector<int>{0, 2, 1, 0, 3, 2}));
+    EXPECT_EQ(mesh->colors, std::vector<Color>(4, Color(0, 1, 0, 1)));
+    EXPECT_EQ(mesh->bounds.size(), Vector3(2, 1, 0));
+
+    struct Case { const char* text; const char* message; };
+    const Case cases[] = {
+        {R"({"format": 1, "vertices": [[0, 0], [1, 0], [0, 1]], "triangles": [0, 1, 3]})", "triangles[2]: no such vertex"},
+        {R"({"format": 1, "vertices": [[0, 0], [1, 0], [0, 1]], "triangles": [0, 1]})", "triangles: three indices"},
+        {R"({"format": 1, "vertices": [[0, 0], [1, 0], [0, 1]], "triangles": [0, 1, 2], "uv": [[0, 0]]})", "uv: one per vertex"},
+    };
+    for (const Case& c : cases) {
+        data.Write("bad.json", c.text);
+        std::string error;
+        try {
+            LoadMesh(folder, "bad.json");
+        } catch (const DataError& e) {
+            error = e.what();
+        }
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.text << " gave: " << error;
+    }
+}

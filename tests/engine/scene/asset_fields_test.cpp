@@ -18,12 +18,15 @@
 
 using namespace engine;
 
+// An asset type that no data file can name.
+class AssetWithoutLoader : public Object {};
+
 // Asset fields the engine's components lack: a texture, an array of sprites, and a type without a loader.
 class AssetTestHolder : public Component {
 public:
     std::shared_ptr<Texture> texture;
     std::vector<std::shared_ptr<Sprite>> frames;
-    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<AssetWithoutLoader> mesh;
     int count = 0;
 
     void Fields(FieldVisitor& f) {
