@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
 #include "engine/core/registry.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/rigidbody2d.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/scene/instantiate.hpp"
 #include "engine/scene/prefab.hpp"
 #include "engine/scene/scene_loader.hpp"
+#include "game/core/notifications_key_provider.hpp"
 #include "game/hero/kill_player.hpp"
 #include "game/level_objects/cannon.hpp"
 #include "game/level_objects/cannon_bullet.hpp"
@@ -113,4 +117,94 @@ TEST_F(HazardPrefabsTest, TheGamesHazardPrefabsFindTheirPartsAndMove) {
     }
     EXPECT_EQ(log_.Count(LogType::Error), 0);
     EXPECT_EQ(log_.Count(LogType::Exception), 0);
+}
+
+namespace {
+
+const char* const kMovingPrefabs[] = {
+    "prefabs/cannon.json",       "prefabs/crusher.json",      "prefabs/pendulum.json",
+    "prefabs/fan.json",          "prefabs/moving_wall.json",  "prefabs/rotating_saw.json",
+    "prefabs/pulsing_mine.json", "prefabs/blinking_wall.json",
+};
+
+// The point a moving object turns or slides about, which must stay put: its pivot child, or else itself.
+Vector3 Anchor(GameObject& go) {
+    engine::Transform* pivot = go.transform()->Find(game::MovingWall::PivotName);
+    return (pivot ? pivot : go.transform())->position();
+}
+
+bool Finite(const engine::Transform& t) {
+    Vector3 p = t.position(), e = t.eulerAngles(), s = t.localScale();
+    for (float v : {p.x, p.y, p.z, e.x, e.y, e.z, s.x, s.y, s.z})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+// Every object of the world as a player would see it: where, how turned, how large, whether drawn.
+struct Pose {
+    Vector3 position, euler, scale;
+    bool drawn;
+    bool operator==(const Pose&) const = default;
+};
+std::vector<Pose> Poses(engine::World& world) {
+    std::vector<Pose> poses;
+    for (engine::Transform* t : world.FindObjectsOfType<engine::Transform>()) {
+        auto* renderer = t->GetComponent<engine::Renderer>();
+        poses.push_back({t->position(), t->eulerAngles(), t->localScale(), renderer && renderer->enabled()});
+    }
+    return poses;
+}
+
+}  // namespace
+
+// Long frames (a hitch, the engine's longest frame) must not break a moving object: nothing turns into NaN,
+// nothing multiplies without end, and what it moves about stays where it was placed.
+TEST_F(HazardPrefabsTest, MovingPrefabsHoldTogetherOverLongRunsAtAnyFrameTime) {
+    for (float dt : {0.02f, 0.1f, 0.25f}) {
+        for (const char* path : kMovingPrefabs) {
+            SCOPED_TRACE(testing::Message() << path << " at dt " << dt);
+            engine::Ref<GameObject> placed = Place(path);
+            ASSERT_NE(placed, nullptr);
+            if (auto* fan = placed->GetComponent<game::Fan>()) fan->StartRotating();
+            const Vector3 anchor = Anchor(*placed);
+            size_t most = 0;
+            for (int frame = 0; frame < 5000; ++frame) {
+                world.Step(dt);
+                most = std::max(most, world.FindObjectsOfType<engine::Transform>().size());
+            }
+            EXPECT_LE(most, 12u) << "objects alive at once";
+            for (engine::Transform* t : world.FindObjectsOfType<engine::Transform>())
+                EXPECT_TRUE(Finite(*t)) << t->gameObject()->name;
+            EXPECT_NEAR((Anchor(*placed) - anchor).magnitude(), 0, 0.01f) << "rounding only";
+            for (game::CannonBullet* bullet : world.FindObjectsOfType<game::CannonBullet>())
+                engine::Object::DestroyImmediate(bullet->gameObject());
+            engine::Object::DestroyImmediate(placed.Get());
+        }
+    }
+    EXPECT_EQ(log_.Count(LogType::Error), 0);
+    EXPECT_EQ(log_.Count(LogType::Exception), 0);
+}
+
+// A pause, a tip or the level's end freezes the whole level: every moving prefab stands exactly still while
+// the game is paused and moves on after the resume.
+TEST_F(HazardPrefabsTest, MovingPrefabsStandStillDuringAPause) {
+    game::NotificationManager* hub = game::GameManager::GetNotificationManager();
+    for (const char* path : kMovingPrefabs) {
+        SCOPED_TRACE(path);
+        engine::Ref<GameObject> placed = Place(path);
+        ASSERT_NE(placed, nullptr);
+        world.Run(60, 0.02f);
+        if (auto* fan = placed->GetComponent<game::Fan>()) fan->StartRotating();
+        hub->Broadcast(game::NotificationsKeyProvider::GamePaused, placed->transform());
+        const std::vector<Pose> paused = Poses(world);
+        for (int frame = 0; frame < 200 && Poses(world) == paused; ++frame) world.Step(0.02f);
+        EXPECT_EQ(Poses(world), paused);
+
+        hub->Broadcast(game::NotificationsKeyProvider::GameResumed, placed->transform());
+        world.Run(150, 0.02f);
+        EXPECT_NE(Poses(world), paused) << "moves again";
+        for (game::CannonBullet* bullet : world.FindObjectsOfType<game::CannonBullet>())
+            engine::Object::DestroyImmediate(bullet->gameObject());
+        engine::Object::DestroyImmediate(placed.Get());
+    }
 }
