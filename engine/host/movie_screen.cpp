@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "engine/core/debug.hpp"
+#include "engine/host/system_fonts.hpp"
 #include "engine/kits/handheld.hpp"
 
 namespace engine::host {
 namespace {
 
-const char* const kTitleFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr float kTitleHeight = 0.12f;  // of the picture's height
 
 void SetColor(SDL_Renderer* r, Color c) {
@@ -27,7 +27,7 @@ MovieScreen::~MovieScreen() {
 
 TTF_Font* MovieScreen::FontOf(int pixelSize) {
     if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_WasInit() || TTF_Init() == 0 ? TTF_OpenFont(kTitleFont, pixelSize) : nullptr;
+    TTF_Font* font = TTF_WasInit() || TTF_Init() == 0 ? TTF_OpenFont(kSystemBoldFont, pixelSize) : nullptr;
     if (!font) Debug::LogError(std::string("movie title font not opened: ") + TTF_GetError());
     fonts_[pixelSize] = font;
     return font;

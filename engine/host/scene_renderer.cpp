@@ -9,6 +9,7 @@
 #include "engine/core/application.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/core/world.hpp"
+#include "engine/host/system_fonts.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/ellipsoid_particle_emitter.hpp"
 #include "engine/render/line_renderer.hpp"
@@ -26,7 +27,6 @@
 namespace engine::host {
 namespace {
 
-const char* const kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kTextMeshPixels = 48;  // text meshes are drawn from this size and scaled to their world size
 constexpr size_t kTextCacheLimit = 512;
 

@@ -19,9 +19,10 @@ struct Kit {
     State state = State::Idle;
     RecordingSession current;
     float lastCaptureTime = 0;
-    std::vector<RecordingSession> sessions;
+    int sessionsEnded = 0;
+    std::shared_ptr<RecordingSession> last;
     std::vector<Everyplay::ReadyForRecordingDelegate> readyHandlers;
-    std::function<void(const RecordingSession&)> player;
+    std::function<void(std::shared_ptr<const RecordingSession>)> player;
 };
 
 Kit& K() {
@@ -72,8 +73,9 @@ void Everyplay::StartRecording() {
 void Everyplay::StopRecording() {
     if (K().state == State::Idle) return;
     K().state = State::Idle;
-    K().sessions.push_back(std::move(K().current));
+    K().last = std::make_shared<RecordingSession>(std::move(K().current));
     K().current = RecordingSession{};
+    ++K().sessionsEnded;
 }
 
 void Everyplay::PauseRecording() {
@@ -88,22 +90,20 @@ void Everyplay::ResumeRecording() {
 }
 
 void Everyplay::MergeSessionDeveloperData(const std::string& key, std::variant<int, std::string> value) {
-    if (K().sessions.empty()) return;
-    K().sessions.back().developerData[key] = std::move(value);
+    if (K().last) K().last->developerData[key] = std::move(value);
 }
 
 void Everyplay::PlayLastRecording() {
-    if (K().sessions.empty()) {
+    if (!K().last) {
         Debug::Log("no recording to play");
         return;
     }
-    const RecordingSession& last = K().sessions.back();
     if (K().player) {
-        K().player(last);
+        K().player(K().last);
         return;
     }
-    Debug::Log("playing the last recording: " + std::to_string(last.frames.size()) + " frames, " +
-               std::to_string(last.duration) + " s");
+    Debug::Log("playing the last recording: " + std::to_string(K().last->frames.size()) + " frames, " +
+               std::to_string(K().last->duration) + " s");
 }
 
 int Everyplay::GetUserInterfaceIdiom() { return K().settings.userInterfaceIdiom; }
@@ -129,11 +129,17 @@ void Everyplay::CaptureFrame(RecordedFrame frame) {
     k.lastCaptureTime = Time::unscaledTime;
     frame.time = k.current.duration;
     k.current.frames.push_back(std::move(frame));
-    if (int(k.current.frames.size()) > k.settings.maxFrames) k.current.frames.erase(k.current.frames.begin());
+    if (int(k.current.frames.size()) > k.settings.maxFrames) {
+        k.current.frames.erase(k.current.frames.begin());
+        k.current.cut = true;
+    }
 }
 
-const std::vector<RecordingSession>& Everyplay::sessions() { return K().sessions; }
-void Everyplay::SetPlayer(std::function<void(const RecordingSession&)> player) { K().player = std::move(player); }
+int Everyplay::sessionsEnded() { return K().sessionsEnded; }
+std::shared_ptr<const RecordingSession> Everyplay::lastSession() { return K().last; }
+void Everyplay::SetPlayer(std::function<void(std::shared_ptr<const RecordingSession>)> player) {
+    K().player = std::move(player);
+}
 void Everyplay::Reset() { K() = Kit{}; }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -20,6 +21,7 @@ struct RecordedFrame {
 struct RecordingSession {
     std::vector<RecordedFrame> frames;
     float duration = 0;
+    bool cut = false;  // its oldest frames were dropped: only the end of the recording is kept
     std::map<std::string, std::variant<int, std::string>> developerData;
 };
 
@@ -69,11 +71,14 @@ public:
     static const FaceCam& faceCam();
     // Adds a frame to the running recording (ignored when none runs or it is paused).
     static void CaptureFrame(RecordedFrame frame);
-    // The sessions ended so far, the last one at the back.
-    static const std::vector<RecordingSession>& sessions();
+    // Only the last ended session can be played, so only it is kept: memory holds at most the running
+    // recording and that one.
+    static int sessionsEnded();
+    // The last ended session, null before one has ended.
+    static std::shared_ptr<const RecordingSession> lastSession();
     // Shows a session's frames; set by the shell (an overlay during which the engine is paused). Without one,
     // playback is logged.
-    static void SetPlayer(std::function<void(const RecordingSession&)> player);
+    static void SetPlayer(std::function<void(std::shared_ptr<const RecordingSession>)> player);
     static void Reset();
 };
 

@@ -39,7 +39,8 @@ TEST_F(RecordingKitTest, ReadyEventArrivesThroughTheMessageQueueOnALaterFrame) {
 TEST_F(RecordingKitTest, StatesAndSessionsWithMergedData) {
     EXPECT_FALSE(Everyplay::IsRecording());
     Everyplay::StopRecording();  // harmless with nothing running
-    EXPECT_TRUE(Everyplay::sessions().empty());
+    EXPECT_EQ(Everyplay::sessionsEnded(), 0);
+    EXPECT_EQ(Everyplay::lastSession(), nullptr);
 
     Everyplay::StartRecording();
     EXPECT_TRUE(Everyplay::IsRecording());
@@ -50,14 +51,15 @@ TEST_F(RecordingKitTest, StatesAndSessionsWithMergedData) {
     Everyplay::CaptureFrame({2, 1, {3, 4}, 0});  // not kept while paused
     Everyplay::ResumeRecording();
     Everyplay::StartRecording();  // ends the first and begins a second
+    ASSERT_EQ(Everyplay::sessionsEnded(), 1);
+    EXPECT_EQ(Everyplay::lastSession()->frames.size(), 1u);
+    EXPECT_TRUE(Everyplay::lastSession()->developerData.empty());
     Everyplay::StopRecording();
     Everyplay::MergeSessionDeveloperData("stars", 3);
     Everyplay::MergeSessionDeveloperData("level", std::string("Level2"));
 
-    ASSERT_EQ(Everyplay::sessions().size(), 2u);
-    EXPECT_EQ(Everyplay::sessions()[0].frames.size(), 1u);
-    EXPECT_TRUE(Everyplay::sessions()[0].developerData.empty());
-    auto& data = Everyplay::sessions()[1].developerData;
+    ASSERT_EQ(Everyplay::sessionsEnded(), 2);
+    auto& data = Everyplay::lastSession()->developerData;
     EXPECT_EQ(std::get<int>(data.at("stars")), 3);
     EXPECT_EQ(std::get<std::string>(data.at("level")), "Level2");
 }
@@ -77,8 +79,8 @@ TEST_F(RecordingKitTest, PlaysTheLastRecordingThroughTheShellsPlayer) {
     Everyplay::StartRecording();
     Everyplay::CaptureFrame({1, 1, {7}, 0});
     Everyplay::StopRecording();
-    const RecordingSession* shown = nullptr;
-    Everyplay::SetPlayer([&](const RecordingSession& s) { shown = &s; });
+    std::shared_ptr<const RecordingSession> shown;
+    Everyplay::SetPlayer([&](std::shared_ptr<const RecordingSession> s) { shown = std::move(s); });
     Everyplay::PlayLastRecording();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->frames[0].pixels[0], 7u);

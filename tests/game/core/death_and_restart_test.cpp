@@ -84,5 +84,5 @@ TEST_F(DeathAndRestartTest, AHazardKillsTheHeroAndTheLevelReloadsWithTheDeathCou
     EXPECT_TRUE(scenes->IsSameLevelAsLast());
     EXPECT_EQ(restarted->calls, 1);
     EXPECT_TRUE(engine::Everyplay::IsRecording()) << "the recording runs on through the reload";
-    EXPECT_TRUE(engine::Everyplay::sessions().empty());
+    EXPECT_EQ(engine::Everyplay::sessionsEnded(), 0);
 }

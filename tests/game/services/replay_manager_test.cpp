@@ -19,8 +19,8 @@ protected:
     ReplayManager* Replay() { return GameManager::GetReplayManager(); }
     // The reload after a death: the same scene again, without the loading scene.
     void Reload() { Enter(engine::SceneLoader::loadedLevelName()); }
-    size_t Sessions() { return Everyplay::sessions().size(); }
-    const engine::RecordingSession& Last() { return Everyplay::sessions().back(); }
+    size_t Sessions() { return size_t(Everyplay::sessionsEnded()); }
+    const engine::RecordingSession& Last() { return *Everyplay::lastSession(); }
 };
 
 template <class T>
