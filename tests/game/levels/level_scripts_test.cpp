@@ -171,6 +171,7 @@ const LevelCase kLevels[] = {
     {6, Killer::Fixed},
     {7, Killer::Shot},
     {8, Killer::Moving},
+    {49, Killer::Shot},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) { *os << LevelName(c.level); }
