@@ -27,6 +27,9 @@ ORIGIN_X = 2.4 * PAGE_WIDTH  # page 1, where the page-mark rule shows the first 
 PIVOT_FROM_LEFT = ORIGIN_X + VIEW_WIDTH / 2
 PIVOT_X = PIVOT_FROM_LEFT / CONTENT_WIDTH
 FONT = "fonts/DejaVuSans.ttf"
+# The row of switches under Play: wide enough for the longest caption ("Таблица лидеров") with room to spare.
+SWITCH_SIZE = (250, 70)
+SWITCH_STEP = 270
 # The language buttons, in the order of MenuLogic's five mark lists: caption and language number.
 LANGUAGES = [("EN", 0), ("FR", 1), ("IT", 2), ("ES", 4), ("RU", 7)]
 with open(ASSETS / "tables" / "translations.csv", newline="", encoding="utf-8") as table:
@@ -140,11 +143,11 @@ def front_part(menu):
     add("Title", front, [rect((0, 210), (800, 140)), text("Ambrix", 110, (1, 0.85, 0.2, 1)), localised("GameTitle")])
     play = add("PlayButton", front, [rect((0, 20), (300, 110)), image([0.95, 0.55, 0.2, 1]), call(menu, "Play")])
     add("Label", play, [FILL, text("Play", 48), localised("Play")])
-    music = add("MusicButton", front, [rect((-230, -130), (210, 70)), image([0.2, 0.45, 0.8, 1]), call(menu, "ToggleMusic")])
+    music = add("MusicButton", front, [rect((-SWITCH_STEP, -130), SWITCH_SIZE), image([0.2, 0.45, 0.8, 1]), call(menu, "ToggleMusic")])
     add("Label", music, [FILL, text("Music", 26), localised("Music")])
-    sound = add("SoundButton", front, [rect((0, -130), (210, 70)), image([0.2, 0.45, 0.8, 1]), call(menu, "ToggleSound")])
+    sound = add("SoundButton", front, [rect((0, -130), SWITCH_SIZE), image([0.2, 0.45, 0.8, 1]), call(menu, "ToggleSound")])
     add("Label", sound, [FILL, text("Sound", 26), localised("Sound")])
-    social = add("SocialButton", front, [rect((230, -130), (210, 70)), image([0.2, 0.45, 0.8, 1]),
+    social = add("SocialButton", front, [rect((SWITCH_STEP, -130), SWITCH_SIZE), image([0.2, 0.45, 0.8, 1]),
                                          call(menu, "ShowGameCenter")])
     add("Label", social, [FILL, text("Leaderboard", 22), localised("Leaderboard")])
     add("LanguageCaption", front, [rect((0, -200), (400, 30)), text("Language", 22), localised("Language")])

@@ -1,3 +1,4 @@
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -223,6 +224,72 @@ TEST_F(MenuSceneTest, TheMenuOpensWithTheStoredLanguagesMark) {
         EXPECT_EQ(ShownMarkList(), markList);
         OpenMenu();  // back from a level
         EXPECT_EQ(ShownMarkList(), markList);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The loading screen between the menu and a level shows its word in the interface language.
+TEST_F(MenuSceneTest, TheLoadingScreenSaysLoadingInTheInterfaceLanguage) {
+    using game::Language;
+    using Table = game::Google2u::Translations;
+    for (Language language : {Language::French, Language::Russian, Language::Japanese}) {
+        SCOPED_TRACE(game::LanguageName(language));
+        game::GameManager::GetTranslationManager()->SetLanguage(language);
+        engine::SceneLoader::LoadLevel(std::string(game::SceneManager::LoadingSceneName));
+        world.Run(2, 0.02f);  // loaded at the end of the first frame, started in the second
+        ASSERT_EQ(engine::SceneLoader::loadedLevelName(), game::SceneManager::LoadingSceneName);
+        auto* label = engine::FindObjectOfType<game::TranslateObject>();
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(label->uiText);
+        EXPECT_EQ(label->uiText->text, Table::Instance().GetRow(Table::rowIds::Loading)->GetStringData(
+                                            language == Language::Japanese ? 0 : int(language)))
+            << "the languages without texts of their own show the English one";
+        EXPECT_TRUE(label->gameObject()->activeInHierarchy());
+    }
+    EXPECT_EQ(log_.Count(engine::LogType::Error), 0) << (log_.entries().empty() ? "" : log_.entries().back().message);
+}
+
+}  // namespace
+
+namespace {
+
+// The width in canvas units the drawing gives a label's text, measured with its own font file and size.
+float DrawnWidth(const engine::Text& label) {
+    if (!TTF_WasInit()) TTF_Init();
+    const std::string path = AMBRIX_SOURCE_DIR "/assets/" + (label.font ? label.font->path : std::string());
+    TTF_Font* font = TTF_OpenFont(path.c_str(), label.fontSize);
+    if (!font) {
+        ADD_FAILURE() << "no font at " << path << " for " << label.gameObject()->name;
+        return 0;
+    }
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, label.text.c_str(), &w, &h);
+    TTF_CloseFont(font);
+    return float(w);
+}
+
+// Every label of the front screen and every level caption of the map fits inside its own rectangle with room
+// to spare on both sides, in each of the eleven languages.
+TEST_F(MenuSceneTest, EveryLabelFitsItsButtonInEveryLanguage) {
+    ASSERT_NE(menu, nullptr);
+    constexpr float kSpareShare = 0.08f;  // of the rectangle's width, left free on each side
+    for (int language = 0; language < game::LanguageCount; ++language) {
+        SCOPED_TRACE(game::LanguageName(game::Language(language)));
+        game::GameManager::GetTranslationManager()->SetLanguage(game::Language(language));
+        menu->PreparePlayButtons();
+        std::vector<engine::Text*> labels = menu->frontPanel->GetComponentsInChildren<engine::Text>(true);
+        for (int n : {1, 10, 60})
+            labels.push_back(menu->levelButtonsRoot->Find("Level" + std::to_string(n))->GetChild(0)
+                                 ->Find(MenuLogic::LevelCaptionChildName)->GetComponent<engine::Text>());
+        for (engine::Text* label : labels) {
+            const float room = label->rectTransform()->rect().width;
+            EXPECT_LE(DrawnWidth(*label), room * (1 - 2 * kSpareShare))
+                << label->gameObject()->name << " under " << label->transform()->parent()->gameObject()->name << ": \""
+                << label->text << "\"";
+        }
     }
 }
 
