@@ -15,6 +15,8 @@ LEVELS = 60
 PER_PAGE = 12
 PAGE_WIDTH = 852
 PAGES = 5
+# Per second, of the way left to the page: a page settles in under half a second, as a phone's paging does.
+SNAP_SPEED = 12
 CONTENT_WIDTH = PAGE_WIDTH * PAGES
 VIEW_WIDTH = 1280
 COLUMN_WIDTH = 125
@@ -27,6 +29,12 @@ ORIGIN_X = 2.4 * PAGE_WIDTH  # page 1, where the page-mark rule shows the first 
 PIVOT_FROM_LEFT = ORIGIN_X + VIEW_WIDTH / 2
 PIVOT_X = PIVOT_FROM_LEFT / CONTENT_WIDTH
 FONT = "fonts/DejaVuSans.ttf"
+NODE = "sprites/menu_node.sprite.json"
+NODE_OPEN = [0.95, 0.8, 0.3, 1]
+NODE_PRESSED = [0.8, 0.66, 0.24, 1]
+NODE_LOCKED = [0.62, 0.64, 0.68, 1]
+LOCK_BADGE = [0.16, 0.17, 0.22, 1]
+LOCK_METAL = [0.88, 0.9, 0.94, 1]
 # The row of switches under Play: wide enough for the longest caption ("Таблица лидеров") with room to spare.
 SWITCH_SIZE = (250, 70)
 SWITCH_STEP = 270
@@ -85,6 +93,14 @@ def call(target, method, argument=None):
     return {"type": "Button", "onClick": {"persistentCalls": [c]}}
 
 
+def lock_badge(button):
+    """A padlock on a dark badge at the node's upper right corner, clear of the number."""
+    lock = add("Lock", button, [rect((36, 36), (40, 40)), image(LOCK_BADGE, NODE, False)])
+    add("Shackle", lock, [rect((0, 4), (20, 20)), image(LOCK_METAL, NODE, False)])
+    add("ShackleHole", lock, [rect((0, 4), (10, 10)), image(LOCK_BADGE, NODE, False)])
+    add("Body", lock, [rect((0, -5), (24, 16)), image(LOCK_METAL, raycast=False)])
+
+
 def node_position(n):
     page, i = divmod(n - 1, PER_PAGE)
     row, column = divmod(i, PER_PAGE // 2)
@@ -114,8 +130,12 @@ def map_part():
             {"type": "Ferr2DT_PathTerrain", "pathVerts": [[-58, -52], [58, -52]], "width": 14,
              "vertexColor": [0.85, 0.75, 0.35, 1]},
         ])
-        button = add("Button", node, [rect(size=(92, 92)), image([0.95, 0.8, 0.3, 1], "sprites/menu_node.sprite.json"),
-                                      {"type": "Button"}, {"type": "LevelButtonLogic"}])
+        # The node's colour is the button's tint: gold while open, pale grey while locked, so the dark number
+        # reads on both.
+        button = add("Button", node, [rect(size=(92, 92)), image([1, 1, 1, 1], NODE),
+                                      {"type": "Button", "colors": {"normalColor": NODE_OPEN, "pressedColor": NODE_PRESSED,
+                                                                    "disabledColor": NODE_LOCKED}},
+                                      {"type": "LevelButtonLogic"}])
         add("Number", button, [rect(size=(92, 92)), text(str(n), 38, (0.15, 0.12, 0.1, 1))])
         add("Caption", button, [rect((0, 66), (160, 30)), text(f"Level {n}", 18)])
         for s in range(3):
@@ -123,7 +143,7 @@ def map_part():
                                          image([1, 0.85, 0.2, 1], "sprites/hud_star.sprite.json", False)])
         add("Deaths", button, [rect((0, -86), (120, 24)), text("", 16)])
         add("PerfectBadge", button, [rect((40, 40), (30, 30)), image([0.5, 1, 0.6, 1], "sprites/hud_star.sprite.json", False)])
-        add("Lock", button, [rect(size=(60, 60)), image([0.2, 0.2, 0.25, 0.9], "sprites/menu_node.sprite.json", False)])
+        lock_badge(button)
         # The path's control points in the nodes' space: from the level before (or the map's start) to this one.
         a, b = previous, at
         mid = [(a[0] + b[0]) / 2, (a[1] + b[1]) / 2 + (40 if a[1] == b[1] else 0)]
@@ -221,7 +241,7 @@ def main():
         {"type": "ScrollDisabler"},
     ]
     objects[content - 1]["components"] += [
-        {"type": "SwipeController", "pageCount": PAGES, "indicatorRoot": {"ref": marks}},
+        {"type": "SwipeController", "pageCount": PAGES, "snapSpeed": SNAP_SPEED, "indicatorRoot": {"ref": marks}},
         {"type": "ContainerScaler", "mapController": {"ref": the_map, "component": "MapController"},
          "sizeAtMinZ": [CONTENT_WIDTH, 720], "sizeAtMaxZ": [CONTENT_WIDTH, 720]},
     ]

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/transform.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/scripted_input.hpp"
 #include "engine/kits/handheld.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/scene_loader.hpp"
@@ -13,6 +15,7 @@
 #include "engine/ui/canvas.hpp"
 #include "game/front_end/level_button_logic.hpp"
 #include "game/front_end/menu_logic.hpp"
+#include "game/hud/hud_menu_logic.hpp"
 #include "game/front_end/map_controller.hpp"
 #include "game/front_end/scroll_center.hpp"
 #include "game/front_end/swipe_controller.hpp"
@@ -81,6 +84,7 @@ protected:
         return engine::Vector2::Distance(engine::Vector2(button->position()),
                                          engine::Vector2(menu->scrollCenter->centerMarker->position()));
     }
+    engine::Transform* Node(int level) const { return menu->levelButtonsRoot->Find("Level" + std::to_string(level)); }
     game::SwipeController* Paging() const { return engine::FindObjectOfType<game::SwipeController>(); }
     void Unlock(int upTo) const {
         for (int n = 2; n <= upTo; ++n) game::GameManager::GetLevelManager()->SaveLevel(game::Level(n, true));
@@ -291,6 +295,59 @@ TEST_F(MenuSceneTest, EveryLabelFitsItsButtonInEveryLanguage) {
                 << label->text << "\"";
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A player's round: Play on the front screen, level 1 on the map, a tap that starts the flight to the goal,
+// then the result's menu button; the map opens zoomed in on level 1, centred on it, showing its three stars.
+TEST_F(MenuSceneTest, PlayingLevelOneFromTheMenuReturnsToTheMapOnItsStars) {
+    ASSERT_NE(menu, nullptr);
+    engine::ScriptedInput touches;
+    const int inputSystem = engine::InstallInput(world, touches);
+    engine::Screen::width = 1280;
+    engine::Screen::height = 720;
+    auto runUntil = [&](auto done, int frames) {
+        for (int i = 0; i < frames && !done(); ++i) world.Step(0.02f);
+        return done();
+    };
+    auto loaded = [](std::string_view name) { return [name] { return engine::SceneLoader::loadedLevelName() == name; }; };
+
+    menu->frontPanel->Find("PlayButton")->GetComponent<engine::Button>()->onClick.Invoke();
+    world.Run(100, 0.02f);  // past the movie
+    Node(1)->Find(MenuLogic::LevelButtonChildName)->GetComponent<engine::Button>()->onClick.Invoke();
+    ASSERT_TRUE(runUntil(loaded("Level1"), 200));
+    world.Run(5, 0.02f);
+    auto* hud = engine::FindObjectOfType<game::HUDMenuLogic>();
+    ASSERT_NE(hud, nullptr);
+    touches.Press(0, {640, 360});
+    world.Run(3, 0.02f);
+    touches.Release(0);
+    world.Run(10, 0.02f);
+    if (hud->startTipPopUp && hud->startTipPopUp->gameObject()->activeInHierarchy())  // a first start: the tip's OK
+        hud->startTipPopUp->GetComponentInChildren<engine::Button>()->onClick.Invoke();
+    ASSERT_TRUE(runUntil([&] { return hud->completePopUp && hud->completePopUp->gameObject()->activeInHierarchy(); }, 600))
+        << "level 1 flies to its goal";
+    hud->GoToMenu();
+    ASSERT_TRUE(runUntil(loaded(game::SceneManager::MenuSceneName), 200));
+    world.Run(2, 0.02f);  // loaded at the end of a frame, started in the next
+
+    menu = engine::FindObjectOfType<MenuLogic>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->mapPanel->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(menu->frontPanel->gameObject()->activeSelf()) << "the front screen does not cover the map";
+    EXPECT_LT(OffCentre(1), 1.0f);
+    EXPECT_EQ(Paging()->page, 1);
+    EXPECT_GE(menu->mapController->GetZoomProgress(), 0.5f);
+    auto* level1 = Node(1)->GetChild(0)->GetComponent<game::LevelButtonLogic>();
+    EXPECT_TRUE(level1->detailsShown);
+    EXPECT_EQ(level1->stars, 3);
+    for (auto star : game::LevelButtonLogic::StarChildNames)
+        EXPECT_TRUE(Node(1)->GetChild(0)->Find(star)->gameObject()->activeInHierarchy()) << star;
+    world.RemoveSystem(inputSystem);
+    engine::Input::Reset();
 }
 
 }  // namespace
