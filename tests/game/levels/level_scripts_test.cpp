@@ -172,6 +172,7 @@ const LevelCase kLevels[] = {
     {7, Killer::Shot},
     {8, Killer::Moving},
     {49, Killer::Shot},
+    {50, Killer::Moving},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) { *os << LevelName(c.level); }
