@@ -171,6 +171,10 @@ const LevelCase kLevels[] = {
     {6, Killer::Fixed},
     {7, Killer::Shot},
     {8, Killer::Moving},
+    {9, Killer::Fixed},
+    {10, Killer::Fixed},
+    {11, Killer::Fixed},
+    {12, Killer::Fixed},
     {49, Killer::Shot},
     {50, Killer::Moving},
 };
