@@ -175,6 +175,8 @@ const LevelCase kLevels[] = {
     {10, Killer::Fixed},
     {11, Killer::Fixed},
     {12, Killer::Fixed},
+    {13, Killer::Fixed},
+    {14, Killer::Fixed},
     {49, Killer::Shot},
     {50, Killer::Moving},
 };
