@@ -179,6 +179,7 @@ const LevelCase kLevels[] = {
     {14, Killer::Fixed},
     {49, Killer::Shot},
     {50, Killer::Moving},
+    {51, Killer::Fixed},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) { *os << LevelName(c.level); }
