@@ -177,6 +177,8 @@ const LevelCase kLevels[] = {
     {12, Killer::Fixed},
     {13, Killer::Fixed},
     {14, Killer::Fixed},
+    {15, Killer::Fixed},
+    {16, Killer::Fixed},
     {49, Killer::Shot},
     {50, Killer::Moving},
     {51, Killer::Fixed},
