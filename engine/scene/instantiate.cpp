@@ -72,7 +72,7 @@ GameObject* Copy(const GameObject* original, Transform* parent, std::optional<Po
     std::vector<std::pair<const GameObject*, GameObject*>> pairs;
     CopyObjects(world, *original, nullptr, copies, pairs);
     std::vector<FieldCopy> fields;
-    for (auto& [from, to] : pairs) World::Guard([&] { CopyComponents(*from, *to, copies, fields); });
+    for (auto& pair : pairs) World::Guard([&] { CopyComponents(*pair.first, *pair.second, copies, fields); });
     for (const FieldCopy& f : fields) World::Guard([&] { CopyFields(*f.type, *f.from, *f.to, copies); });
     GameObject* root = pairs.front().second;
     root->name += "(Clone)";

@@ -56,7 +56,7 @@ void Canvas::FitToScreen() {
     if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return;
     RectTransform* rt = rectTransform();
     float scale = scaleFactor();
-    Vector2 screen(float(Screen::width), float(Screen::height));
+    Vector2 screen{float(Screen::width), float(Screen::height)};
     if (rt->anchorMin() != Vector2::zero) rt->SetAnchorMin(Vector2::zero);
     if (rt->anchorMax() != Vector2::zero) rt->SetAnchorMax(Vector2::zero);
     if (rt->pivot() != Vector2(0.5f, 0.5f)) rt->SetPivot(Vector2(0.5f, 0.5f));
