@@ -37,7 +37,7 @@ nlohmann::json DataFolder::ReadJson(const std::string& relative, int newestForma
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond double range
         throw DataError(relative + ": not valid JSON (" + e.what() + ")");
     }
     if (!document.is_object()) throw DataError(relative + ": expected a JSON object");

@@ -16,7 +16,7 @@ std::optional<T> Plain(const nlohmann::json& j) {
         if (j.is_number_integer() && j >= std::numeric_limits<int>::min() && j <= std::numeric_limits<int>::max())
             return j.get<int>();
     } else if constexpr (std::is_same_v<T, float>) {
-        if (j.is_number()) return j.get<float>();
+        return ReadFloat(j);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (j.is_string()) return j.get<std::string>();
     }
@@ -68,7 +68,7 @@ void JsonFieldReader::Read(const char* name, T& v, const char* expected, Parse p
 
 void JsonFieldReader::Visit(const char* name, bool& v) { Read(name, v, "true or false", Plain<bool>); }
 void JsonFieldReader::Visit(const char* name, int& v) { Read(name, v, "a whole number", Plain<int>); }
-void JsonFieldReader::Visit(const char* name, float& v) { Read(name, v, "a number", Plain<float>); }
+void JsonFieldReader::Visit(const char* name, float& v) { Read(name, v, "a number within float range", Plain<float>); }
 void JsonFieldReader::Visit(const char* name, std::string& v) { Read(name, v, "a text", Plain<std::string>); }
 void JsonFieldReader::Visit(const char* name, Vector2& v) { Read(name, v, "[x, y]", ReadVector2); }
 void JsonFieldReader::Visit(const char* name, Vector3& v) { Read(name, v, "[x, y] or [x, y, z]", ReadVector3); }

@@ -1,10 +1,17 @@
 #include "engine/scene/json_values.hpp"
 
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 
 namespace engine {
+
+std::optional<float> ReadFloat(const nlohmann::json& j) {
+    if (!j.is_number() || !(std::fabs(j.get<double>()) <= FLT_MAX)) return std::nullopt;
+    return j.get<float>();
+}
+
 namespace {
 
 // Up to four numbers of an array of minCount to maxCount numbers.
@@ -12,8 +19,9 @@ std::optional<std::array<float, 4>> Numbers(const nlohmann::json& j, size_t minC
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return std::nullopt;
     std::array<float, 4> out{};
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return std::nullopt;
-        out[i] = j[i].get<float>();
+        auto number = ReadFloat(j[i]);
+        if (!number) return std::nullopt;
+        out[i] = *number;
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Maths values in data files. Vectors and colours are arrays of numbers ([x, y], [x, y, z], [r, g, b, a]);
-// a rotation is [x, y, z] in Euler degrees or a quaternion [x, y, z, w].
+// a rotation is [x, y, z] in Euler degrees or a quaternion [x, y, z, w]. A number beyond float range is refused
+// like a value of the wrong type: it would become infinite, which no part of the engine can place or simulate.
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 
 namespace engine {
 
+std::optional<float> ReadFloat(const nlohmann::json& j);          // a number within float range
 std::optional<Vector2> ReadVector2(const nlohmann::json& j);     // [x, y]
 std::optional<Vector3> ReadVector3(const nlohmann::json& j);     // [x, y] (z 0) or [x, y, z]
 std::optional<Vector4> ReadVector4(const nlohmann::json& j);     // [x, y, z, w]

@@ -66,6 +66,9 @@ TEST_F(MovieFolder, MalformedFilesAreRefusedNamingTheField) {
         {R"({"format": 1, "size": [0, 3], "cards": [{"duration": 1}]})", "size"},
         {R"({"format": 2, "cards": [{"duration": 1}]})", "newer"},
         {R"([1, 2])", "object"},
+        {R"({"format": 1, "cards": [{"duration": 1e400}]})", "not valid JSON"},
+        {R"({"format": 1, "size": [1e39, 3], "cards": [{"duration": 1}]})", "size"},
+        {R"({"format": 1, "cards": [{"duration": 1, "color": [1, 1e39, 1]}]})", "cards[0].color"},
     };
     for (const Case& c : cases) {
         folder.Write("raw/bad.json", c.text);

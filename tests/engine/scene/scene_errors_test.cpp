@@ -26,7 +26,11 @@ const FaultCase kFaults[] = {
      R"("components": [{"type": "NoSuchThing"}, {"type": "SceneTestProbe", "count": 2}])", LogType::Error,
      R"(broken.json: object "Faulty" (id 1): component type "NoSuchThing" is unknown; left out)"},
     {"wrong field type", R"("components": [{"type": "SceneTestProbe", "count": 2, "speed": "fast"}])", LogType::Error,
-     R"(broken.json: object "Faulty" (id 1): SceneTestProbe.speed: expected a number, found "fast")"},
+     R"(broken.json: object "Faulty" (id 1): SceneTestProbe.speed: expected a number within float range, found "fast")"},
+    {"number beyond float range", R"("components": [{"type": "SceneTestProbe", "count": 2, "speed": -1e39}])", LogType::Error,
+     R"(broken.json: object "Faulty" (id 1): SceneTestProbe.speed: expected a number within float range, found -1e+39)"},
+    {"vector beyond float range", R"("components": [{"type": "SceneTestProbe", "count": 2, "offset": [4e88, 0]}])",
+     LogType::Error, R"(broken.json: object "Faulty" (id 1): SceneTestProbe.offset: expected [x, y], found [4e+88,0])"},
     {"dangling reference", R"("components": [{"type": "SceneTestProbe", "count": 2, "target": {"ref": 99}}])", LogType::Error,
      R"(broken.json: object "Faulty" (id 1): SceneTestProbe.target: refers to id 99, which no object of this file has)"},
     {"dangling reference in an array",
@@ -43,10 +47,10 @@ const FaultCase kFaults[] = {
     {"unknown enum name", R"("components": [{"type": "SceneTestProbe", "count": 2, "mode": "Swim"}])", LogType::Error,
      R"(SceneTestProbe.mode: expected one of Idle, Run, Fly, found "Swim")"},
     {"wrong array element", R"("components": [{"type": "SceneTestProbe", "count": 2, "weights": [1, "x"]}])", LogType::Error,
-     R"(SceneTestProbe.weights[1]: expected a number, found "x")"},
+     R"(SceneTestProbe.weights[1]: expected a number within float range, found "x")"},
     {"wrong field of a nested struct",
      R"("components": [{"type": "SceneTestProbe", "count": 2, "waypoint": {"delay": true}}])", LogType::Error,
-     R"(SceneTestProbe.waypoint.delay: expected a number, found true)"},
+     R"(SceneTestProbe.waypoint.delay: expected a number within float range, found true)"},
     {"unknown field", R"("components": [{"type": "SceneTestProbe", "count": 2, "speeed": 3}])", LogType::Warning,
      R"(broken.json: object "Faulty" (id 1): SceneTestProbe.speeed: no such field; ignored)"},
     {"component without a type", R"("components": [{"count": 2}, {"type": "SceneTestProbe", "count": 2}])", LogType::Error,
@@ -59,6 +63,9 @@ const FaultCase kFaults[] = {
      R"(broken.json: object "Faulty" (id 1): layer: "Lava" is not a layer)"},
     {"bad transform", R"("transform": {"position": [1, "a"]}, "components": [{"type": "SceneTestProbe", "count": 2}])",
      LogType::Error, R"(broken.json: object "Faulty" (id 1): transform.position: expected [x, y] or [x, y, z])"},
+    {"position beyond float range",
+     R"("transform": {"position": [1e39, 0]}, "components": [{"type": "SceneTestProbe", "count": 2}])", LogType::Error,
+     R"(broken.json: object "Faulty" (id 1): transform.position: expected [x, y] or [x, y, z])"},
 };
 
 }  // namespace
@@ -134,6 +141,8 @@ TEST_F(SceneErrorsTest, UnreadableSceneFilesAreRefusedAndTheCurrentSceneStays) {
          "scenes/broken.json: format 2 is newer than this build reads (up to 1)"},
         {"no format", R"({"objects": []})", "scenes/broken.json: format: missing"},
         {"not an object", R"([1, 2])", "scenes/broken.json: expected a JSON object"},
+        {"number beyond double range", R"({"format": 1, "objects": [{"name": "Far", "transform": {"position": [1e400, 0]}}]})",
+         "Level 'Broken' couldn't be loaded: scenes/broken.json: not valid JSON"},
     };
     engine_test::TempFolder data;
     std::filesystem::create_directories(data / "scenes");
