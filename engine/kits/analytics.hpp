@@ -1,6 +1,7 @@
 #pragma once
 // The analytics service: custom events appended as JSON lines to a file in the user folder, and to an
-// in-memory sink tests read.
+// in-memory sink tests read. The file is bounded: a line that would take it past the limit first moves it to
+// analytics.1.jsonl (replacing the one before), so the two together hold at most about twice the limit.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -31,6 +32,8 @@ public:
     static void ClearSent();
     // Whether events are also appended to <user folder>/analytics.jsonl (on by default).
     static void SetFileEnabled(bool enabled);
+    static constexpr std::uintmax_t kDefaultFileLimit = 1 << 20;  // bytes
+    static void SetFileLimit(std::uintmax_t bytes);
 };
 
 }  // namespace engine
