@@ -182,6 +182,7 @@ const LevelCase kLevels[] = {
     {49, Killer::Shot},
     {50, Killer::Moving},
     {51, Killer::Fixed},
+    {52, Killer::Moving},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) { *os << LevelName(c.level); }
