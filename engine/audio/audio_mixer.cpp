@@ -54,6 +54,12 @@ void AudioMixer::Queue(const float* sound, long frames) {
         queue_[size_t(at) * kChannels + 1] = sound[i * kChannels + 1];
     }
     queued_ += frames;
+    long late = std::min(padded_, frames - kFrameAllowance);
+    if (late > 0) {
+        head_ = (head_ + late) % kQueueFrames;
+        queued_ -= late;
+    }
+    padded_ = 0;
 }
 
 long AudioMixer::Mix(float* out, long frames) {
@@ -65,6 +71,7 @@ long AudioMixer::Mix(float* out, long frames) {
         out[i * kChannels + 1] = queue_[size_t(at) * kChannels + 1];
     }
     std::fill(out + taken * kChannels, out + std::max(taken, frames) * kChannels, 0.0f);
+    padded_ += std::max(0L, frames - taken);
     head_ = (head_ + taken) % kQueueFrames;
     queued_ -= taken;
     return taken;

@@ -28,6 +28,10 @@ public:
     static constexpr int kChannels = 2;
     // Sound nobody takes is dropped, oldest first, beyond this many frames.
     static constexpr long kQueueFrames = kRate / 2;
+    // During a long frame the device plays silence for want of sound; as much of the frame's sound is late
+    // and is skipped, oldest first, so the queue goes back to its depth before the frame. The last frame at
+    // 20 per second of it is always kept, so a steady slow frame rate loses nothing.
+    static constexpr long kFrameAllowance = kRate / 20;
 
     explicit AudioMixer(World& world);
     ~AudioMixer() override;
@@ -44,7 +48,7 @@ public:
     void Advance(double seconds);
 
     // Any thread: moves up to `frames` queued stereo frames (left, right interleaved) into `out`, fills the
-    // rest with silence, and returns how many were queued.
+    // rest with silence (counted as the device waiting for sound), and returns how many were queued.
     long Mix(float* out, long frames);
     long queuedFrames() const;
 
@@ -69,6 +73,7 @@ private:
     std::vector<float> queue_;  // ring of kQueueFrames stereo frames
     long head_ = 0;             // first queued frame
     long queued_ = 0;
+    long padded_ = 0;           // frames of silence the device played since the last frame was queued
     // Last, so it goes first: a device output stops its thread before the queue it pulls from is gone.
     std::shared_ptr<AudioOutput> output_;
 };

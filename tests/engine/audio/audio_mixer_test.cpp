@@ -18,9 +18,50 @@ public:
     void Mixed(AudioMixer&) override {}
 };
 
+// A sound device that takes chunks of 1024 frames at its own pace, as the game's frames come in between.
+class PacedDevice {
+public:
+    static constexpr long kChunk = 1024;
+
+    // Plays on until the device's clock has reached `seconds`.
+    void PlayUntil(double seconds) {
+        std::vector<float> chunk(2 * kChunk);
+        while (double(heard.size() / 2) < seconds * AudioMixer::kRate) {
+            AudioMixer::Current().Mix(chunk.data(), kChunk);
+            heard.insert(heard.end(), chunk.begin(), chunk.end());
+        }
+    }
+    // When the first sound at or after `seconds` is heard, in seconds.
+    double FirstSoundAfter(double seconds) const {
+        for (size_t i = size_t(seconds * AudioMixer::kRate); 2 * i < heard.size(); ++i)
+            if (heard[2 * i] != 0) return double(i) / AudioMixer::kRate;
+        return 1e9;
+    }
+
+    std::vector<float> heard;  // stereo frames, left and right interleaved
+};
+
 }  // namespace
 
-class AudioMixing : public AudioTest {};
+class AudioMixing : public AudioTest {
+protected:
+    // One frame of `seconds`: the device plays through it while the game runs it, then its sound is queued.
+    void PacedFrame(double seconds) {
+        clock += seconds;
+        device.PlayUntil(clock);
+        world.Step(float(seconds));
+    }
+    // How long after it is played a short sound is heard.
+    double Latency(AudioSource* source) {
+        source->Play();
+        double at = clock;
+        for (int i = 0; i < 40; ++i) PacedFrame(1.0 / 60);
+        return device.FirstSoundAfter(at) - at;
+    }
+
+    PacedDevice device;
+    double clock = 0;
+};
 
 TEST_F(AudioMixing, AKnownClipComesOutAtItsLevelForItsLength) {
     AudioSource* source = MakeSource(ConstantClip(0.5f, 4410));  // 0.1 s
@@ -177,4 +218,33 @@ TEST_F(AudioMixing, ADeviceThreadTakesEveryFrameOnceAndInOrder) {
     device.join();
     ASSERT_EQ(heard.size(), size_t(2 * 10 * kFrameSamples));
     for (long i = 0; i < 10 * kFrameSamples; ++i) ASSERT_FLOAT_EQ(heard[size_t(2 * i)], float(i) / 65536) << i;
+}
+
+TEST_F(AudioMixing, AfterALongFrameSoundsAreHeardAsSoonAfterTheirEventsAsBefore) {
+    AudioMixer::Current().SetOutput(std::make_shared<HeldOutput>());
+    AudioSource* click = MakeSource(ConstantClip(0.5f, 441));
+    for (int i = 0; i < 60; ++i) PacedFrame(1.0 / 60);
+    const double before = Latency(click);
+    PacedFrame(0.3);
+    for (int i = 0; i < 3; ++i) PacedFrame(1.0 / 60);
+    const double after = Latency(click);
+    EXPECT_LE(after, before + 2.0 / 60) << "within two frames of the delay before the long frame";
+}
+
+TEST_F(AudioMixing, ADeviceAtItsOwnPaceHearsEverySampleInOrderAtSteadyFrameRates) {
+    AudioMixer::Current().SetOutput(std::make_shared<HeldOutput>());
+    for (double frame : {1.0 / 60, 1.0 / 30, 1.0 / 20}) {
+        SCOPED_TRACE(frame);
+        device.heard.clear();
+        clock = 0;
+        AudioSource* ramp = MakeSource(RampClip(44100));
+        ramp->Play();
+        while (clock < 1.2) PacedFrame(frame);
+        std::vector<float> sound;  // what the device played, without the silence it waited in
+        for (size_t i = 0; i < device.heard.size(); i += 2)
+            if (device.heard[i] != 0) sound.push_back(device.heard[i]);
+        ASSERT_EQ(sound.size(), 44099u) << "every sample of the ramp but its first, which is 0";
+        for (long i = 1; i < 44100; ++i) ASSERT_FLOAT_EQ(sound[size_t(i) - 1], float(i) / 65536) << i;
+        ramp->Stop();
+    }
 }
