@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/audio/gain.hpp"
 
 namespace engine {
 
@@ -6,7 +7,13 @@ namespace engine {
 struct AudioListener {
     // While true nothing is heard and no source advances: playback times and pending delays hold still.
     static inline bool pause = false;
-    static inline float volume = 1;  // master gain, 0..1
+
+    static float volume() { return volume_; }  // master gain, 0..1
+    // A volume that is not a finite number is refused (see gain.hpp).
+    static void SetVolume(float volume) { SetGain(volume_, volume, "the listener"); }
+
+private:
+    static inline float volume_ = 1;
 };
 
 }  // namespace engine

@@ -32,7 +32,7 @@ void AudioMixer::Advance(double seconds) {
     if (!AudioListener::pause) {
         for (AudioSource* source : sources_)
             if (!source->IsDestroyed() && source->isPlaying()) source->Render(scratch_.data(), frames);
-        float master = Mathf::Clamp01(AudioListener::volume);
+        float master = Mathf::Clamp01(AudioListener::volume());
         for (float& s : scratch_) s = std::clamp(s * master, -1.0f, 1.0f);
     }
     Queue(scratch_.data(), frames);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_mixer.hpp"
+#include "engine/audio/gain.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/core/mathf.hpp"
 #include "engine/core/registry.hpp"
@@ -63,6 +64,8 @@ void AudioSource::Stop() {
     position_ = 0;
 }
 
+void AudioSource::SetVolume(float volume) { SetGain(volume_, volume, ToString()); }
+
 void AudioSource::OnEnable() {
     if (playOnAwake && clip_) Play();
 }
@@ -75,7 +78,7 @@ void AudioSource::OnDestroy() {
 }
 
 void AudioSource::Fields(FieldVisitor& f) {
-    f("volume", volume);
+    f("volume", volume_);
     f("loop", loop);
     f("mute", mute);
     f("playOnAwake", playOnAwake);
@@ -102,8 +105,8 @@ void AudioSource::Render(float* out, long frames) {
     const int channels = clip_->channels();
     const float* data = clip_->data().data();
     const double step = double(clip_->frequency()) / AudioMixer::kRate;
-    float gain = mute ? 0.0f : Mathf::Clamp01(volume);
-    if (outputAudioMixerGroup) gain *= Mathf::Clamp01(outputAudioMixerGroup->volume);
+    float gain = mute ? 0.0f : Mathf::Clamp01(volume_);
+    if (outputAudioMixerGroup) gain *= Mathf::Clamp01(outputAudioMixerGroup->volume());
 
     for (; i < frames; ++i) {
         // Linear interpolation between the frame at the position and the next (the first again when looping).

@@ -27,7 +27,6 @@ std::uint64_t DelaySamples(float seconds);
 
 class AudioSource : public Behaviour {
 public:
-    float volume = 1;          // linear gain, 0..1
     bool loop = false;
     bool mute = false;
     bool playOnAwake = true;   // plays when the component is enabled
@@ -35,6 +34,10 @@ public:
 
     AudioSource();
     ~AudioSource() override;
+
+    float volume() const { return volume_; }  // linear gain, 0..1
+    // A volume that is not a finite number is refused (see gain.hpp).
+    void SetVolume(float volume);
 
     const std::shared_ptr<AudioClip>& clip() const { return clip_; }
     // Giving the source another clip stops it.
@@ -67,6 +70,7 @@ private:
     enum class State { Stopped, Waiting, Playing };
 
     AudioMixer& mixer_;  // the world's, which outlives every component
+    float volume_ = 1;
     std::shared_ptr<AudioClip> clip_;
     State state_ = State::Stopped;
     bool paused_ = false;

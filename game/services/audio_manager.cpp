@@ -55,7 +55,7 @@ void AudioManager::PlayMusic(const Clip& clip, float volume, float startTime) {
         musicSource->gameObject()->name = name;
     }
     musicSource->SetClip(clip);
-    musicSource->volume = volume;
+    musicSource->SetVolume(volume);
     musicSource->loop = true;
     musicSource->outputAudioMixerGroup = musicGroup;
     musicSource->mute = musicMuted;
@@ -81,7 +81,7 @@ void AudioManager::StopMusic() {
 void AudioManager::ApplyMusicVolume() { SetMusicSourceVolume(musicVolume); }
 
 void AudioManager::SetMusicSourceVolume(float volume) {
-    if (musicSource) musicSource->volume = volume;
+    if (musicSource) musicSource->SetVolume(volume);
 }
 
 // ---- effects ----

@@ -37,7 +37,7 @@ void AudioSourceMulti::Play(const std::shared_ptr<engine::AudioClip>& clip, engi
     if (source->clip()) source->Stop();
     source->SetClip(clip);
     source->loop = loop;
-    source->volume = soundVolume;
+    source->SetVolume(soundVolume);
     AudioManager* manager = GameManager::GetAudioManager();
     source->mute = manager && manager->EffectsMuted();
     source->outputAudioMixerGroup = manager ? manager->effectsGroup : nullptr;
@@ -107,7 +107,7 @@ void AudioSourceMulti::RemoveDestroyed() {
 
 void AudioSourceMulti::SetVolume(float value) {
     for (auto& source : sources)
-        if (source) source->volume = value;
+        if (source) source->SetVolume(value);
 }
 
 void AudioSourceMulti::ApplyVolume() { SetVolume(volume); }

@@ -39,13 +39,13 @@ protected:
     void SetUp() override {
         engine::Debug::SetStderrEnabled(false);
         engine::AudioListener::pause = false;
-        engine::AudioListener::volume = 1;
+        engine::AudioListener::SetVolume(1);
         output->keep = true;
         engine::AudioMixer::Current().SetOutput(output);
     }
     void TearDown() override {
         engine::AudioListener::pause = false;
-        engine::AudioListener::volume = 1;
+        engine::AudioListener::SetVolume(1);
         engine::Debug::SetStderrEnabled(true);
     }
 

@@ -1,4 +1,7 @@
 #include <atomic>
+#include <cmath>
+#include <functional>
+#include <string>
 #include <thread>
 
 #include "tests/engine/audio/audio_fixture.hpp"
@@ -65,7 +68,7 @@ protected:
 
 TEST_F(AudioMixing, AKnownClipComesOutAtItsLevelForItsLength) {
     AudioSource* source = MakeSource(ConstantClip(0.5f, 4410));  // 0.1 s
-    source->volume = 0.5f;
+    source->SetVolume(0.5f);
     source->Play();
     world.Run(6, kFrame);
     ASSERT_EQ(output->frames, 6 * kFrameSamples);
@@ -83,7 +86,7 @@ TEST_F(AudioMixing, AKnownClipComesOutAtItsLevelForItsLength) {
 TEST_F(AudioMixing, SourcesAddUpAndAMutedOneOnlyKeepsTime) {
     AudioSource* a = MakeSource(ConstantClip(0.5f, 44100), "a");
     AudioSource* b = MakeSource(ConstantClip(0.25f, 44100), "b");
-    b->volume = 0.4f;
+    b->SetVolume(0.4f);
     a->Play();
     b->Play();
     world.Step(kFrame);
@@ -113,9 +116,9 @@ TEST_F(AudioMixing, GroupListenerAndSourceVolumesMultiply) {
     AudioSource* source = MakeSource(ConstantClip(0.8f, 44100));
     source->outputAudioMixerGroup = group;
     for (auto& c : cases) {
-        source->volume = c.source;
-        group->volume = c.group;
-        AudioListener::volume = c.listener;
+        source->SetVolume(c.source);
+        group->SetVolume(c.group);
+        AudioListener::SetVolume(c.listener);
         source->Play();
         output->kept.clear();
         world.Step(kFrame);
@@ -246,5 +249,42 @@ TEST_F(AudioMixing, ADeviceAtItsOwnPaceHearsEverySampleInOrderAtSteadyFrameRates
         ASSERT_EQ(sound.size(), 44099u) << "every sample of the ramp but its first, which is 0";
         for (long i = 1; i < 44100; ++i) ASSERT_FLOAT_EQ(sound[size_t(i) - 1], float(i) / 65536) << i;
         ramp->Stop();
+    }
+}
+
+TEST_F(AudioMixing, AVolumeThatIsNotANumberIsRefusedAndTheMixGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<void(AudioSource&, AudioMixerGroup&, float)> set;
+        std::function<float(const AudioSource&, const AudioMixerGroup&)> get;
+    };
+    const Case cases[] = {
+        {"source", [](AudioSource& s, AudioMixerGroup&, float v) { s.SetVolume(v); },
+         [](const AudioSource& s, const AudioMixerGroup&) { return s.volume(); }},
+        {"group", [](AudioSource&, AudioMixerGroup& g, float v) { g.SetVolume(v); },
+         [](const AudioSource&, const AudioMixerGroup& g) { return g.volume(); }},
+        {"listener", [](AudioSource&, AudioMixerGroup&, float v) { AudioListener::SetVolume(v); },
+         [](const AudioSource&, const AudioMixerGroup&) { return AudioListener::volume(); }},
+    };
+    LogCapture log;
+    auto group = AudioMixer::Current().Group("Effects");
+    AudioSource* broken = MakeSource(ConstantClip(0.2f, 44100), "broken");
+    broken->outputAudioMixerGroup = group;
+    MakeSource(ConstantClip(0.4f, 44100), "other")->Play();
+    broken->Play();
+    for (const Case& c : cases) {
+        for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(bad));
+            c.set(*broken, *group, 0.5f);
+            const int errors = log.Count(LogType::Error);
+            c.set(*broken, *group, bad);
+            EXPECT_EQ(c.get(*broken, *group), 0.5f) << "the volume before stays";
+            EXPECT_EQ(log.Count(LogType::Error), errors + 1);
+            EXPECT_TRUE(log.entries().back().message.find("is not a finite number") != std::string::npos);
+            output->kept.clear();
+            world.Step(kFrame);
+            EXPECT_FLOAT_EQ(Left(0), c.name == std::string("listener") ? 0.3f : 0.5f) << "every source is heard";
+            c.set(*broken, *group, 1);
+        }
     }
 }

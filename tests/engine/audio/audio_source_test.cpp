@@ -193,7 +193,7 @@ TEST_F(AudioSourceLife, FieldsNameTheClipFileAndTheGroup) {
     ASSERT_TRUE(source->clip());
     EXPECT_EQ(source->clip(), SharedAudioClip("beep.wav")) << "every source naming the file holds one clip";
     EXPECT_EQ(source->clip()->samples(), 3);
-    EXPECT_FLOAT_EQ(source->volume, 0.25f);
+    EXPECT_FLOAT_EQ(source->volume(), 0.25f);
     EXPECT_TRUE(source->loop);
     EXPECT_TRUE(source->mute);
     EXPECT_FALSE(source->playOnAwake);
@@ -211,6 +211,6 @@ TEST_F(AudioSourceLife, FieldsNameTheClipFileAndTheGroup) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "clip: AudioClip not loaded: missing.wav: cannot be read");
     EXPECT_EQ(broken->clip(), nullptr);
-    EXPECT_FLOAT_EQ(broken->volume, 0.5f) << "the other fields still load";
+    EXPECT_FLOAT_EQ(broken->volume(), 0.5f) << "the other fields still load";
     DataFolder::SetCurrent(previous);
 }

@@ -86,7 +86,7 @@ TEST_F(AssetFields, SceneFieldsHoldTheAssetsTheirFilesName) {
     ASSERT_TRUE(source->clip());
     EXPECT_EQ(source->clip()->samples(), 4);
     EXPECT_EQ(source->clip()->frequency(), 22050);
-    EXPECT_FLOAT_EQ(source->volume, 0.5f);
+    EXPECT_FLOAT_EQ(source->volume(), 0.5f);
 
     auto* sign = Get<TextMesh>("Sign");
     ASSERT_TRUE(sign->font);
@@ -158,7 +158,7 @@ TEST_F(AssetFields, AnAssetThatCannotBeLoadedIsAnErrorNamingFileObjectAndFieldWh
     EXPECT_EQ(renderer->color, Color(0, 1, 0, 1));
     EXPECT_EQ(Get<Animator>("Hero")->runtimeAnimatorController(), nullptr);
     EXPECT_FLOAT_EQ(Get<Animator>("Hero")->speed, 2);
-    EXPECT_FLOAT_EQ(Get<AudioSource>("Hero")->volume, 0.5f);
+    EXPECT_FLOAT_EQ(Get<AudioSource>("Hero")->volume(), 0.5f);
     auto* holder = Get<AssetTestHolder>("Board");
     EXPECT_EQ(holder->count, 4);
     ASSERT_EQ(holder->frames.size(), 3u);

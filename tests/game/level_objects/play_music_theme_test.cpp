@@ -30,7 +30,7 @@ TEST_F(PlayMusicThemeTest, ANewLevelStartsItsThemeAndADeathReloadResumesIt) {
     ASSERT_NE(Music(), nullptr);
     EXPECT_EQ(Theme(), "level_theme");
     EXPECT_TRUE(Music()->isPlaying());
-    EXPECT_EQ(Music()->volume, game::PlayMusicTheme::ThemeVolume);
+    EXPECT_EQ(Music()->volume(), game::PlayMusicTheme::ThemeVolume);
 
     world.Run(20, 0.02f);
     Broadcast(Keys::GamePaused);

@@ -44,16 +44,16 @@ TEST_F(AudioManagerTest, MusicPlaysLoopingUnderTheManagerAndTheSameClipStartsOve
 
     manager->PlayMusic(theme, 0.9f, 2.0f);
     EXPECT_FLOAT_EQ(music->time(), 0) << "from the beginning, not the start time given";
-    EXPECT_FLOAT_EQ(music->volume, 0.3f) << "the previous volume stays";
+    EXPECT_FLOAT_EQ(music->volume(), 0.3f) << "the previous volume stays";
     EXPECT_TRUE(music->isPlaying());
 
     manager->PlayMusic(Clip("other", 3), 0.6f, 2.0f);
     EXPECT_EQ(manager->musicSource, music) << "one music source";
     EXPECT_EQ(music->gameObject()->name, "Music other (AudioClip)");
     EXPECT_FLOAT_EQ(music->time(), 2.0f);
-    EXPECT_FLOAT_EQ(music->volume, 0.6f);
+    EXPECT_FLOAT_EQ(music->volume(), 0.6f);
     manager->PlayMusic(Clip("default", 3));
-    EXPECT_FLOAT_EQ(music->volume, manager->musicVolume);
+    EXPECT_FLOAT_EQ(music->volume(), manager->musicVolume);
     manager->PlayMusic(nullptr);
     EXPECT_EQ(music->clip()->name, "default");
 }
@@ -137,9 +137,9 @@ TEST_F(AudioManagerTest, SoundsPlayOnAPoolUnderTheMainCameraAndLoopsOnOneUnderTh
     AudioSource* pop = manager->soundPool->sources.front().Get();
     AudioSource* whirr = manager->loopPool->sources.front().Get();
     EXPECT_FALSE(pop->loop);
-    EXPECT_FLOAT_EQ(pop->volume, manager->effectsVolume);
+    EXPECT_FLOAT_EQ(pop->volume(), manager->effectsVolume);
     EXPECT_TRUE(whirr->loop);
-    EXPECT_FLOAT_EQ(whirr->volume, 0.4f);
+    EXPECT_FLOAT_EQ(whirr->volume(), 0.4f);
     EXPECT_EQ(pop->transform()->parent(), blower->transform());
 
     world.Step(kFrame);
@@ -204,7 +204,7 @@ TEST_F(AudioManagerTest, RandomSoundPicksOneOfTheListAndAnEmptyListPlaysNothing)
     for (int i = 0; i < 40; ++i) {
         manager->PlayRandomSound(clips, 0.2f);
         heard.insert(manager->soundPool->sources.back()->clip()->name);
-        EXPECT_FLOAT_EQ(manager->soundPool->sources.back()->volume, 0.2f);
+        EXPECT_FLOAT_EQ(manager->soundPool->sources.back()->volume(), 0.2f);
     }
     EXPECT_EQ(heard, (std::set<std::string>{"x", "y", "z"}));
 }
@@ -230,8 +230,8 @@ TEST_F(AudioManagerTest, MusicVolumeOperations) {
     manager->SetMusicSourceVolume(0.1f);
     manager->PlayMusic(Clip("theme", 3), 0.8f);
     manager->SetMusicSourceVolume(0.1f);
-    EXPECT_FLOAT_EQ(manager->musicSource->volume, 0.1f);
+    EXPECT_FLOAT_EQ(manager->musicSource->volume(), 0.1f);
     EXPECT_FLOAT_EQ(manager->musicVolume, 0.5f);
     manager->ApplyMusicVolume();
-    EXPECT_FLOAT_EQ(manager->musicSource->volume, 0.5f);
+    EXPECT_FLOAT_EQ(manager->musicSource->volume(), 0.5f);
 }

@@ -111,7 +111,7 @@ TEST_F(AudioPoolTest, ASoundFollowsTheObjectItPlayedAtAndDiesWithIt) {
     Ref<AudioSource> source = pool->sources.front();
     EXPECT_EQ(source->transform()->parent(), spinner->transform());
     EXPECT_EQ(source->transform()->position(), (engine::Vector3{3, 4, 0}));
-    EXPECT_FLOAT_EQ(source->volume, 0.7f);
+    EXPECT_FLOAT_EQ(source->volume(), 0.7f);
     EXPECT_FALSE(source->playOnAwake) << "only the pool plays it";
 
     engine::Object::Destroy(spinner);
@@ -169,10 +169,10 @@ TEST_F(AudioPoolTest, StopVolumeAndMuteReachTheLiveSources) {
     EXPECT_EQ(pool->sources[1]->isPlaying(), true);
     EXPECT_EQ(pool->sources[2]->isPlaying(), false);
     pool->SetVolume(0.3f);
-    EXPECT_FLOAT_EQ(pool->sources[1]->volume, 0.3f);
+    EXPECT_FLOAT_EQ(pool->sources[1]->volume(), 0.3f);
     EXPECT_FLOAT_EQ(pool->Volume(), 1) << "the pool's volume stays";
     pool->ApplyVolume();
-    EXPECT_FLOAT_EQ(pool->sources[1]->volume, 1);
+    EXPECT_FLOAT_EQ(pool->sources[1]->volume(), 1);
     pool->MuteAll();
     EXPECT_TRUE(pool->sources[0]->mute && pool->sources[1]->mute && pool->sources[2]->mute);
     pool->UnmuteAll();
