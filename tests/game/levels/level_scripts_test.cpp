@@ -179,6 +179,8 @@ const LevelCase kLevels[] = {
     {14, Killer::Fixed},
     {15, Killer::Fixed},
     {16, Killer::Fixed},
+    {17, Killer::Fixed},
+    {18, Killer::Fixed},
     {49, Killer::Shot},
     {50, Killer::Moving},
     {51, Killer::Fixed},
