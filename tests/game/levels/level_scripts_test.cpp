@@ -32,6 +32,7 @@
 #include "game/hero/kill_player.hpp"
 #include "game/hero/level_ending.hpp"
 #include "game/hero/screen_properties.hpp"
+#include "game/level_objects/cannon.hpp"
 #include "game/level_objects/cloud.hpp"
 #include "game/level_objects/fly_through_button.hpp"
 #include "game/level_objects/star.hpp"
@@ -181,6 +182,10 @@ const LevelCase kLevels[] = {
     {16, Killer::Fixed},
     {17, Killer::Fixed},
     {18, Killer::Fixed},
+    {25, Killer::Fixed},
+    {26, Killer::Fixed},
+    {27, Killer::Moving},
+    {28, Killer::Shot},
     {49, Killer::Shot},
     {50, Killer::Moving},
     {51, Killer::Fixed},
@@ -307,7 +312,7 @@ TEST_P(LevelFairInput, EveryGestureMissedALittleStillWinsEveryStar) {
     }
 }
 
-// The hero, the goal, the stars, the hazards, the blowers and the switches of a level lie on the screen and
+// The hero, the goal, the stars, the hazards and cannons, the blowers and the switches of a level lie on the screen and
 // strictly inside the play area, on a 16:9 and on a 4:3 screen.
 struct ScreenCase {
     int width, height;
@@ -346,6 +351,7 @@ TEST_P(LevelPlayArea, EveryPartLiesOnTheScreenInsideThePlayArea) {
         add(world.FindObjectsOfType<game::LevelEnding>());
         add(world.FindObjectsOfType<game::Star>());
         add(world.FindObjectsOfType<game::KillPlayer>());
+        add(world.FindObjectsOfType<game::Cannon>());
         add(world.FindObjectsOfType<game::Cloud>());
         add(world.FindObjectsOfType<game::FlyThroughButton>());
         EXPECT_GE(parts.size(), size_t(2 + kStarsPerLevel + 1)) << "a hero, a goal, the stars and a hazard at least";
