@@ -19,6 +19,8 @@
 #include "engine/core/user_folder.hpp"
 #include "engine/core/world.hpp"
 #include "engine/host/host_app.hpp"
+#include "engine/physics/box_collider2d.hpp"
+#include "engine/physics/circle_collider2d.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/scene_loader.hpp"
@@ -32,10 +34,12 @@
 #include "game/hero/kill_player.hpp"
 #include "game/hero/level_ending.hpp"
 #include "game/hero/screen_properties.hpp"
+#include "game/level_objects/camera_movement.hpp"
 #include "game/level_objects/cannon.hpp"
 #include "game/level_objects/cloud.hpp"
 #include "game/level_objects/fly_through_button.hpp"
 #include "game/level_objects/star.hpp"
+#include "game/level_objects/waypoint.hpp"
 #include "tests/engine/core/temp_folder.hpp"
 
 namespace {
@@ -186,6 +190,8 @@ const LevelCase kLevels[] = {
     {26, Killer::Fixed},
     {27, Killer::Moving},
     {28, Killer::Shot},
+    {29, Killer::Moving},
+    {30, Killer::Fixed},
     {49, Killer::Shot},
     {50, Killer::Moving},
     {51, Killer::Fixed},
@@ -312,8 +318,8 @@ TEST_P(LevelFairInput, EveryGestureMissedALittleStillWinsEveryStar) {
     }
 }
 
-// The hero, the goal, the stars, the hazards and cannons, the blowers and the switches of a level lie on the screen and
-// strictly inside the play area, on a 16:9 and on a 4:3 screen.
+// The hero, the goal, the stars, the hazards and cannons, the blowers and the switches of a level lie on the
+// screen and strictly inside the play area, on a 16:9 and on a 4:3 screen, once the view's path reaches them.
 struct ScreenCase {
     int width, height;
 };
@@ -330,6 +336,25 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelPlayArea,
                          ::testing::Combine(::testing::ValuesIn(kLevels),
                                             ::testing::Values(ScreenCase{1280, 720}, ScreenCase{1024, 768})),
                          PlayAreaCaseName);
+
+namespace {
+
+// The x range the main camera travels: from where it starts to where a waypoint stops it (its trigger met by
+// the camera's own trigger area); a view without a path stays where it starts.
+std::pair<float, float> ViewPath(const engine::Camera& camera) {
+    const float startX = camera.transform()->position().x;
+    if (!camera.GetComponent<game::CameraMovement>()) return {startX, startX};
+    auto* area = camera.GetComponentInChildren<engine::CircleCollider2D>();
+    float stopX = startX;
+    for (game::Waypoint* stop : engine::FindObjectsOfType<game::Waypoint>()) {
+        auto* box = stop->GetComponent<engine::BoxCollider2D>();
+        if (!stop->setSpeed || stop->speed != 0 || !box || !area) continue;
+        stopX = std::max(stopX, stop->transform()->position().x - box->size().x / 2 - area->radius());
+    }
+    return {startX, stopX};
+}
+
+}  // namespace
 
 TEST_P(LevelPlayArea, EveryPartLiesOnTheScreenInsideThePlayArea) {
     const auto& [level, screen] = GetParam();
@@ -356,8 +381,13 @@ TEST_P(LevelPlayArea, EveryPartLiesOnTheScreenInsideThePlayArea) {
         add(world.FindObjectsOfType<game::FlyThroughButton>());
         EXPECT_GE(parts.size(), size_t(2 + kStarsPerLevel + 1)) << "a hero, a goal, the stars and a hazard at least";
         using game::ScreenProperties;
+        const auto [startX, stopX] = ViewPath(*camera);
+        const engine::Vector3 start = camera->transform()->position();
         for (engine::Component* part : parts) {
-            const engine::Vector3 v = camera->WorldToViewportPoint(part->transform()->position());
+            // A moving view shows each part from the point of its path nearest to it.
+            const engine::Vector3 p = part->transform()->position();
+            camera->transform()->SetPosition({std::clamp(p.x, startX, stopX), start.y, start.z});
+            const engine::Vector3 v = camera->WorldToViewportPoint(p);
             EXPECT_TRUE(v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1) << part->ToString() << " off the screen";
             EXPECT_TRUE(v.x > ScreenProperties::minX && v.x < ScreenProperties::maxX && v.y > ScreenProperties::minY &&
                         v.y < ScreenProperties::maxY)
