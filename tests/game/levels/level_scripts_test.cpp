@@ -192,6 +192,7 @@ const LevelCase kLevels[] = {
     {28, Killer::Shot},
     {29, Killer::Moving},
     {30, Killer::Fixed},
+    {31, Killer::Fixed},
     {49, Killer::Shot},
     {50, Killer::Moving},
     {51, Killer::Fixed},
