@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.hpp"
 #include "game/front_end/level_button_logic.hpp"
 #include "game/front_end/menu_logic.hpp"
+#include "game/core/notifications_key_provider.hpp"
 #include "game/hud/hud_menu_logic.hpp"
 #include "game/front_end/map_controller.hpp"
 #include "game/front_end/scroll_center.hpp"
@@ -142,6 +143,35 @@ TEST_F(MenuSceneTest, PlayCentresTheMapOnTheLastUnlockedLevelAndItsPage) {
         EXPECT_EQ(Paging()->shownIndicator, page - 1);
         OpenMenu();
     }
+}
+
+// A swipe on the map settles on the next page within half a second, as a phone's paging does.
+TEST_F(MenuSceneTest, ASwipeSettlesOnTheNextPageWithinHalfASecond) {
+    ASSERT_NE(menu, nullptr);
+    game::GameManager::introMovieShown = true;
+    engine::PlayerPrefs::SetInt(std::string(MenuLogic::LastChosenLevelKey), 60);  // no path to follow
+    menu->Play();
+    world.Run(50, 0.02f);
+    game::SwipeController* paging = Paging();
+    ASSERT_EQ(paging->page, 1);
+    engine::ScriptedInput finger;
+    const int inputSystem = engine::InstallInput(world, finger);
+    engine::Screen::width = 1280;
+    engine::Screen::height = 720;
+    finger.Press(0, {900, 200});
+    world.Step(0.02f);
+    for (float x = 800; x >= 300; x -= 100) {
+        finger.Move(0, {x, 200});
+        world.Step(0.02f);
+    }
+    finger.Release(0);
+    world.Step(0.02f);
+    ASSERT_EQ(paging->page, 2) << "the finger went 600 pixels towards smaller x";
+    world.Run(25, 0.02f);
+    EXPECT_EQ(paging->rectTransform->anchoredPosition(), paging->target);
+    EXPECT_EQ(paging->shownIndicator, 1);
+    world.RemoveSystem(inputSystem);
+    engine::Input::Reset();
 }
 
 // Back from a level the map opens on that level, centred at once, on its page, and stays there.
