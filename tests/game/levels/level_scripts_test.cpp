@@ -189,6 +189,8 @@ const LevelCase kLevels[] = {
     {19, Killer::Fixed},
     {20, Killer::Fixed},
     {21, Killer::Fixed},
+    {22, Killer::Fixed},
+    {23, Killer::Shot},
     {25, Killer::Fixed},
     {26, Killer::Fixed},
     {27, Killer::Moving},
