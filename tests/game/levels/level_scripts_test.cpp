@@ -191,6 +191,7 @@ const LevelCase kLevels[] = {
     {21, Killer::Fixed},
     {22, Killer::Fixed},
     {23, Killer::Shot},
+    {24, Killer::Fixed},
     {25, Killer::Fixed},
     {26, Killer::Fixed},
     {27, Killer::Moving},
