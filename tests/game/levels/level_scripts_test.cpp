@@ -199,6 +199,7 @@ const LevelCase kLevels[] = {
     {29, Killer::Moving},
     {30, Killer::Fixed},
     {31, Killer::Fixed},
+    {41, Killer::Shot},
     {49, Killer::Shot},
     {50, Killer::Moving},
     {51, Killer::Fixed},
