@@ -202,6 +202,7 @@ const LevelCase kLevels[] = {
     {41, Killer::Shot},
     {42, Killer::Fixed},
     {43, Killer::Fixed},
+    {44, Killer::Fixed},
     {49, Killer::Shot},
     {50, Killer::Moving},
     {51, Killer::Fixed},
