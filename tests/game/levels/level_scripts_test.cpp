@@ -207,6 +207,12 @@ const LevelCase kLevels[] = {
     {50, Killer::Moving},
     {51, Killer::Fixed},
     {52, Killer::Moving},
+    {53, Killer::Fixed},
+    {54, Killer::Shot},
+    {55, Killer::Fixed},
+    {56, Killer::Moving},
+    {57, Killer::Shot},
+    {58, Killer::Fixed},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) { *os << LevelName(c.level); }
