@@ -60,17 +60,9 @@ void InputManager::Update() {
 }
 
 // After frames in which the update did not run, the followed finger or button may have lifted unseen, and a
-// later touch may reuse the finger's id. Such a follow ends without a broadcast.
+// later touch may reuse the finger's id or be the button's next press: nothing tells the follow from a new
+// touch, so it ends without a broadcast, and only a touch that begins from now on is followed.
 void InputManager::DropStaleFollow() {
-    if (!pressed) return;
-    bool stillDown = false;
-    if (trackedFingerId == kNoFinger) {
-        stillDown = (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0)) && !Input::GetMouseButtonDown(0);
-    } else {
-        for (const engine::Touch& touch : Input::touches())
-            if (touch.fingerId == trackedFingerId && touch.phase != TouchPhase::Began) stillDown = true;
-    }
-    if (stillDown) return;
     pressed = false;
     trackedFingerId = kNoFinger;
 }
@@ -82,7 +74,7 @@ void InputManager::UpdateMouse() {
         dragPoint = touchStart;
         Announce(Names::TouchBegan);
     }
-    if (Input::GetMouseButtonUp(0)) {
+    if (Input::GetMouseButtonUp(0) && pressed) {
         touchEnd = MousePoint();
         pressed = false;
         Announce(Names::TouchEnded);

@@ -34,6 +34,12 @@ namespace {
 // The finger must move this far (world units) from where the touch began before it aims.
 constexpr float kMinDrag = 1.0f;
 
+// The input manager drops a follow while it is switched off, its end unseen: a drag cannot outlive that.
+bool InputFollowsTheTouch() {
+    InputManager* input = GameManager::GetInputManager();
+    return input && !input->disabled && input->pressed;
+}
+
 bool InsidePlayArea(Vector2 point) {
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return false;
@@ -85,6 +91,10 @@ void AmbrixInput::OnTouchBegan(engine::Component*) {
 
 engine::Coroutine AmbrixInput::ShowNewPosition() {
     while (dragging) {
+        if (!InputFollowsTheTouch()) {
+            dragging = false;
+            break;
+        }
         UpdateAim();
         co_await engine::WaitForFixedUpdate{};
     }

@@ -186,3 +186,24 @@ TEST_F(AmbrixInputTest, WithoutAMarkerPrefabTheHeroCannotBeAimedAndTheSetUpSaysS
     Broadcast(Names::TouchEnded, game::GameManager::GetInputManager());
     EXPECT_FALSE(aim->dragging || orphan->dragging);
 }
+
+// The pause switches input off mid-drag and the finger lifts unseen: after the resume, a drag that does not
+// begin on the hero aims nothing and its release teleports nothing.
+TEST_F(AmbrixInputTest, ADragCutByAPauseLeavesNothingArmed) {
+    FlyLogic* hero = SpawnHero({-6, 0});
+    AmbrixInput* aim = AimOf(hero);
+    Drag({-6, 0}, {-3, 1});
+    ASSERT_TRUE(aim->marker->activeSelf());
+    Broadcast(Names::GamePaused, hero);
+    Release();
+    Frames(2);
+    EXPECT_FALSE(aim->dragging);
+    EXPECT_FALSE(aim->marker->activeSelf());
+    Broadcast(Names::GameResumed, hero);
+    Frames(1);
+
+    Drag({-3, -3}, {0, -4});
+    EXPECT_FALSE(aim->marker->activeSelf());
+    Release();
+    EXPECT_FALSE(hero->teleportPending);
+}
