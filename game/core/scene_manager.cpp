@@ -1,5 +1,6 @@
 #include "game/core/scene_manager.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/core/debug.hpp"
@@ -11,6 +12,7 @@
 #include "game/core/input_manager.hpp"
 #include "game/core/notifications_key_provider.hpp"
 #include "game/core/scene.hpp"
+#include "game/core/stored_count.hpp"
 
 namespace game {
 
@@ -33,7 +35,7 @@ std::string Key(std::string_view prefix, const std::string& scene = "") { return
 
 // Adds one to a stored counter and answers the new count.
 int Raise(std::string_view key) {
-    int count = PlayerPrefs::GetInt(Key(key), 0) + 1;
+    int count = OneMore(PlayerPrefs::GetInt(Key(key), 0));
     PlayerPrefs::SetInt(Key(key), count);
     return count;
 }
@@ -108,7 +110,7 @@ void SceneManager::AddDeath(engine::Component*) {
     if (deaths == 20) Broadcast(Keys::Deaths20InLevel);
     if (deaths == 50) Broadcast(Keys::Deaths50InLevel);
     // One more death in the running total over all levels.
-    int total = PlayerPrefs::GetInt(Key(TotalDeathsKey), 0) + 1;
+    int total = OneMore(PlayerPrefs::GetInt(Key(TotalDeathsKey), 0));
     PlayerPrefs::SetInt(Key(TotalDeathsKey), total);
     PlayerPrefs::Save();
     if (total >= 5000) Broadcast(Keys::TotalDeaths5000);
@@ -131,7 +133,8 @@ void SceneManager::CompleteLevel() {
     if (n == LevelManager::maxLevel) {
         Broadcast(Keys::LastLevelCompleted);
         if (!PlayerPrefs::HasKey(Key(LeaderboardReportedKey))) {
-            int total = PlayerPrefs::GetInt(Key(TotalDeathsKey), 0);
+            // A damaged store may hold a negative total; no board takes a negative death count.
+            int total = std::max(0, PlayerPrefs::GetInt(Key(TotalDeathsKey), 0));
             // The flag is set only once the report has arrived, so a failed one is tried again next time.
             if (SocialManager* social = GameManager::GetSocialManager())
                 social->ReportScore(total, std::string(LeaderboardId), [](bool ok) {

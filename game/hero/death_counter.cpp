@@ -4,6 +4,7 @@
 
 #include "engine/prefs/player_prefs.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/stored_count.hpp"
 
 namespace game {
 
@@ -16,7 +17,7 @@ void CountDeath(std::string_view key, std::string_view notification, engine::Com
     const std::string k(key);
     int count = 1;
     if (PlayerPrefs::HasKey(k)) {
-        count = PlayerPrefs::GetInt(k) + 1;
+        count = OneMore(PlayerPrefs::GetInt(k));
         if (count >= kAnnouncedFrom)
             if (NotificationManager* hub = GameManager::GetNotificationManager()) hub->Broadcast(notification, sender);
     }

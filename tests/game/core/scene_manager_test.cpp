@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/user_folder.hpp"
 #include "engine/kits/social.hpp"
 #include "engine/scene/scene_loader.hpp"
@@ -187,6 +189,31 @@ TEST_F(SceneManagerTest, CountersOfThirtyAndSixty) {
     scenes->CompleteLevel();
     EXPECT_EQ(Heard(Keys::PerfectLevels60), 1);
     EXPECT_EQ(PlayerPrefs::GetInt(std::string(SceneManager::GameCompletionKey)), 1);
+}
+
+// A damaged file or another device's copy may hold any int: the totals stay at the largest one, and the board
+// never gets a negative death total.
+TEST_F(SceneManagerTest, StoredTotalsSaturateAndNoNegativeScoreIsReported) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const std::string_view counters[] = {SceneManager::TotalDeathsKey, SceneManager::AllStarsLevelCountKey,
+                                         SceneManager::NoDeathLevelCountKey, SceneManager::PerfectLevelCountKey};
+    for (std::string_view key : counters) PlayerPrefs::SetInt(std::string(key), kMax);
+    Enter("Level1");
+    Die(1);
+    EXPECT_EQ(Heard(Keys::TotalDeaths5000), 1);
+    Enter("Level1");  // the reload after the death
+    scenes->collected = 3;
+    scenes->deaths = 0;
+    scenes->CompleteLevel();
+    PlayerPrefs::UseFile(prefsFile_);
+    for (std::string_view key : counters) EXPECT_EQ(PlayerPrefs::GetInt(std::string(key)), kMax) << key;
+
+    PlayerPrefs::SetInt(std::string(SceneManager::TotalDeathsKey), -7);
+    Enter("Level60");
+    scenes->CompleteLevel();
+    world.Run(3, 0.02f);
+    ASSERT_EQ(engine::Social::StoredScores().size(), 1u);
+    EXPECT_EQ(engine::Social::StoredScores().at(0).value, 0);
 }
 
 TEST_F(SceneManagerTest, TheLastLevelReportsTheTotalOnceAndOnlyWhenItArrives) {

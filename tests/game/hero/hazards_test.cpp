@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "engine/physics/box_collider2d.hpp"
 #include "engine/physics/collision2d.hpp"
@@ -122,7 +123,9 @@ TEST_F(HazardsTest, EachKindCountsItsOwnDeathsAndAnnouncesFromTheThirtiethOn) {
         KillPlayer* hazard = Hazard({3, -4}, k.kind);
         const struct {
             int before, after, announcements;
-        } deaths[] = {{-1, 1, 0}, {28, 29, 0}, {29, 30, 1}, {30, 31, 2}};
+        } deaths[] = {{-1, 1, 0}, {28, 29, 0}, {29, 30, 1}, {30, 31, 2},
+                      // A damaged or foreign store: the count stays at the largest int.
+                      {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), 3}};
         for (auto& d : deaths) {
             if (d.before >= 0) PlayerPrefs::SetInt(std::string(k.key), d.before);
             hero->vulnerable = true;
@@ -132,7 +135,7 @@ TEST_F(HazardsTest, EachKindCountsItsOwnDeathsAndAnnouncesFromTheThirtiethOn) {
         }
         EXPECT_EQ(announced->lastSender, hazard);
         PlayerPrefs::UseFile(prefsFile_);
-        EXPECT_EQ(Stored(k.key), 31) << "saved with every death";
+        EXPECT_EQ(Stored(k.key), std::numeric_limits<int>::max()) << "saved with every death";
         engine::Object::DestroyImmediate(announced->gameObject());
         engine::Object::DestroyImmediate(hero->gameObject());
         engine::Object::DestroyImmediate(hazard->gameObject());
