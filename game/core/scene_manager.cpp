@@ -77,11 +77,24 @@ void SceneManager::LoadLevel(const std::string& scene, bool showLoadingScene) {
 }
 
 engine::Coroutine SceneManager::Load(std::string scene) {
+    const int load = ++loads_;
     loadPending_ = true;
+    pendingScene_ = scene;
     co_await engine::WaitForSeconds{0};
     std::shared_ptr<engine::AsyncOperation> op = engine::SceneLoader::LoadLevelAsync(scene);
     if (op) co_await op;
+    if (load != loads_ || !loadPending_) co_return;
+    // The scene never came (the loader has said why): the player would be left on the loading screen.
     loadPending_ = false;
+    if (scene == MenuSceneName) co_return;
+    engine::Debug::LogError("scene " + scene + " did not load; back to the level map");
+    returnToMap = true;
+    LoadLevel(std::string(MenuSceneName), false);
+}
+
+// The new scene is in place before any of its objects starts, so a load asked for in its first frame goes.
+void SceneManager::OnLevelWasLoaded(int) {
+    if (engine::SceneLoader::loadedLevelName() == pendingScene_) loadPending_ = false;
 }
 
 void SceneManager::SetLevelData(Scene& marker, bool levelChanged) {

@@ -45,6 +45,7 @@ public:
     std::optional<std::string> lastLevelName;
 
     void Start() override;
+    void OnLevelWasLoaded(int buildIndex) override;
 
     // Refused (logged) while an earlier load is still on its way.
     void LoadLevel(const std::string& scene, bool showLoadingScene);
@@ -69,6 +70,8 @@ private:
     engine::Coroutine Load(std::string scene);
     void Broadcast(std::string_view name);
     bool loadPending_ = false;
+    std::string pendingScene_;
+    int loads_ = 0;  // loads started, so a load taken over by a later one leaves the flag to it
 };
 
 }  // namespace game

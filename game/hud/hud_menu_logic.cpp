@@ -10,6 +10,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
 #include "engine/kits/gameplay_recording.hpp"
+#include "engine/scene/scene_loader.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
@@ -283,8 +284,11 @@ void HUDMenuLogic::ShowLevelResult() {
     scenes->CompleteLevel();
     SetShown(completePopUp, true);
 
-    // By the level number, not the scene's place in the build list, which is the build's to order.
-    bool lastLevel = scenes->GetLevelNumber() >= LevelManager::maxLevel;
+    // By the level number, not the scene's place in the build list, which is the build's to order; a build
+    // without the next level's scene ends here too, as "Next" would lead nowhere.
+    const std::string nextScene = std::string(SceneManager::LevelScenePrefix) + std::to_string(nextLevel);
+    bool lastLevel = scenes->GetLevelNumber() >= LevelManager::maxLevel ||
+                     engine::SceneLoader::manifest().BuildIndex(nextScene) < 0;
     if (nextLevelButton) SetShown(nextLevelButton, !lastLevel);
     SetShown(lastLevelMarker, lastLevel);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "engine/core/user_folder.hpp"
@@ -98,6 +100,38 @@ TEST_F(SceneManagerTest, ASecondLoadWhileOneIsPendingIsRefused) {
     world.Run(8, 0.02f);
     EXPECT_EQ(engine::SceneLoader::loadedLevelName(), "Level1");
     EXPECT_TRUE(log_.Contains(engine::LogType::Warning, "scene Level2 not loaded"));
+}
+
+// A restart asked for in the frame the new scene is put in place, before its objects start, is carried out.
+TEST_F(SceneManagerTest, ALoadAskedForAsTheNewSceneArrivesGoes) {
+    scenes->LoadLevel("Level1", false);
+    for (int i = 0; i < 10 && engine::SceneLoader::loadedLevelName() != "Level1"; ++i) world.Step(0.02f);
+    ASSERT_EQ(engine::SceneLoader::loadedLevelName(), "Level1");
+    EXPECT_FALSE(scenes->loadPending());
+    scenes->LoadLevel("Level2", false);
+    world.Run(8, 0.02f);
+    EXPECT_EQ(engine::SceneLoader::loadedLevelName(), "Level2");
+    EXPECT_FALSE(log_.Contains(engine::LogType::Warning, "not loaded"));
+}
+
+// A scene the build list lacks, or one whose file cannot be read, leaves the player on the menu's map.
+TEST_F(SceneManagerTest, ALoadThatFailsReturnsToTheMap) {
+    // A copy of the fixture folder whose level 60 file is damaged.
+    const std::filesystem::path damaged = std::filesystem::path(testing::TempDir()) / "damaged_game_scenes";
+    std::filesystem::remove_all(damaged);
+    std::filesystem::copy(AMBRIX_TEST_FIXTURES "/game_scenes", damaged, std::filesystem::copy_options::recursive);
+    std::ofstream(damaged / "scenes/level60.json") << "{";
+    engine::SceneLoader::Open(damaged);
+    for (const char* scene : {"Level4", "Level60"}) {
+        SCOPED_TRACE(scene);
+        Enter("Level2");
+        scenes->LoadLevel(scene, true);
+        world.Run(8, 0.02f);
+        EXPECT_EQ(engine::SceneLoader::loadedLevelName(), "Menu");
+        EXPECT_TRUE(scenes->returnToMap);
+        EXPECT_FALSE(scenes->loadPending());
+        EXPECT_TRUE(log_.Contains(engine::LogType::Error, "scene " + std::string(scene) + " did not load"));
+    }
 }
 
 TEST_F(SceneManagerTest, AReloadKeepsTheDeathsANewLevelResetsThem) {

@@ -298,6 +298,24 @@ TEST_F(MenuTest, AClickOnALevelButtonStartsThatLevelOnceInsteadOfItsSceneCall) {
     EXPECT_EQ(engine::SceneLoader::loadedLevelName(), "Level2");
 }
 
+// The fixture's build list has no scene for level 4, though the map has its button.
+TEST_F(MenuTest, ALevelButtonWhoseSceneIsMissingLeadsBackToTheMapWithTheErrorLogged) {
+    Unlock(4);
+    MakeMenu();
+    menu->PreparePlayButtons();
+    Button(4)->onClick.Invoke();
+    std::vector<std::string> seen;
+    for (int i = 0; i < 10; ++i) {
+        world.Step(0.02f);
+        if (seen.empty() || seen.back() != engine::SceneLoader::loadedLevelName())
+            seen.push_back(engine::SceneLoader::loadedLevelName());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Loading", "Menu"}));
+    EXPECT_TRUE(scenes->returnToMap) << "the menu opens on its map";
+    EXPECT_FALSE(scenes->loadPending());
+    EXPECT_TRUE(log_.Contains(engine::LogType::Error, "Level4"));
+}
+
 TEST_F(MenuTest, NoLevelStartsWhileTheGameIsPaused) {
     MakeMenu();
     GameManager::paused = true;

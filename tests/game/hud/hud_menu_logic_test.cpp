@@ -270,6 +270,15 @@ TEST_F(HudTest, TheLastLevelByItsNumberShowsTheMarkerInsteadOfTheNextButton) {
     EXPECT_TRUE(Shown("CompletePopUp/LastLevelMarker"));
 }
 
+// The fixture's build list has no level 4: the result of level 3 ends the game as the last level's does.
+TEST_F(HudTest, WithoutTheNextLevelsSceneTheResultIsTheLastLevels) {
+    EnterLevel("Level3");
+    GameManager::GetLevelManager()->SaveLevel(game::Level(4, true));
+    CompleteLevel();
+    EXPECT_FALSE(Shown("CompletePopUp/NextButton"));
+    EXPECT_TRUE(Shown("CompletePopUp/LastLevelMarker"));
+}
+
 TEST_F(HudTest, ASceneNameWithoutDigitsHasLevelOneNext) {
     EnterLevel("Level1");
     scenes->levelName = "Bonus";
