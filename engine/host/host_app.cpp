@@ -107,11 +107,20 @@ bool SavePng(SDL_Renderer* renderer, const std::string& file, std::ostream& err)
     return ok;
 }
 
+// The folder installed next to the program; a program run from its build tree has none and takes the
+// source tree's, recorded when it was built.
+std::filesystem::path DefaultDataFolder(const std::filesystem::path& executableDir) {
+    std::filesystem::path installed = executableDir / "data";
+    std::error_code error;
+    if (std::filesystem::exists(installed / Manifest::kFile, error)) return installed;
+    return AMBRIX_SOURCE_DATA_DIR;
+}
+
 }  // namespace
 
 int RunHost(const Options& options, const std::filesystem::path& executableDir, std::ostream& err) {
     if (!options.userDir.empty()) UserFolder::Set(options.userDir);
-    std::filesystem::path data = options.dataDir.empty() ? executableDir / "data" : std::filesystem::path(options.dataDir);
+    std::filesystem::path data = options.dataDir.empty() ? DefaultDataFolder(executableDir) : std::filesystem::path(options.dataDir);
 
     std::unique_ptr<TimedInput> timed;
     if (!options.inputFile.empty()) {

@@ -9,7 +9,8 @@ namespace engine::host {
 
 const char* const kUsage =
     "usage: ambrix [options]\n"
-    "  --data DIR         game data folder (default: the one installed next to the program)\n"
+    "  --data DIR         game data folder (default: the one installed next to the program, else the\n"
+    "                     source tree's the program was built from)\n"
     "  --user-dir DIR     folder for preferences and records (default: $XDG_DATA_HOME/ambrix)\n"
     "  --level N          start level N instead of the first scene\n"
     "  --headless         no window, no sound\n"

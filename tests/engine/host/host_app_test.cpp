@@ -106,6 +106,23 @@ TEST(HostStartup, ALevelOfTheBuildListIsTheFirstSceneLoaded) {
     EXPECT_NE(trace.find("\"kind\":\"scene\",\"name\":\"Level2\""), std::string::npos) << trace;
 }
 
+// Without --data the program reads the folder installed next to it; run from the build tree, where there is
+// none, it reads the source tree's.
+TEST(HostStartup, WithoutADataFolderTheInstalledOneElseTheSourceTreesIsRead) {
+    engine_test::TempFolder folder;
+    Options o = FixtureRun(folder);
+    o.dataDir.clear();
+    o.level = 1;
+    std::ostringstream err;
+    EXPECT_EQ(RunHost(o, folder.path(), err), 0) << err.str();
+    EXPECT_NE(folder.Read("trace.jsonl").find("\"kind\":\"scene\",\"name\":\"Level1\""), std::string::npos);
+
+    std::filesystem::create_directories(folder / "data");
+    folder.Write("data/mainData", "{");  // a damaged installation is reported, not passed over
+    EXPECT_EQ(RunHost(o, folder.path(), err), 1);
+    EXPECT_NE(err.str().find("mainData: not valid JSON"), std::string::npos) << err.str();
+}
+
 TEST(HostLifecycle, FocusLossPausesTheEngineAndSavesThePreferences) {
     engine_test::TempFolder folder;
     Debug::SetStderrEnabled(false);
