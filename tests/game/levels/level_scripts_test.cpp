@@ -203,6 +203,7 @@ const LevelCase kLevels[] = {
     {42, Killer::Fixed},
     {43, Killer::Fixed},
     {44, Killer::Fixed},
+    {45, Killer::Fixed},
     {49, Killer::Shot},
     {50, Killer::Moving},
     {51, Killer::Fixed},
