@@ -204,6 +204,7 @@ const LevelCase kLevels[] = {
     {43, Killer::Fixed},
     {44, Killer::Fixed},
     {45, Killer::Fixed},
+    {46, Killer::Fixed},
     {49, Killer::Shot},
     {50, Killer::Moving},
     {51, Killer::Fixed},
