@@ -205,6 +205,7 @@ const LevelCase kLevels[] = {
     {44, Killer::Fixed},
     {45, Killer::Fixed},
     {46, Killer::Fixed},
+    {47, Killer::Shot},
     {49, Killer::Shot},
     {50, Killer::Moving},
     {51, Killer::Fixed},
