@@ -206,6 +206,7 @@ const LevelCase kLevels[] = {
     {45, Killer::Fixed},
     {46, Killer::Fixed},
     {47, Killer::Shot},
+    {48, Killer::Shot},
     {49, Killer::Shot},
     {50, Killer::Moving},
     {51, Killer::Fixed},
