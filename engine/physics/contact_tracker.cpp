@@ -26,6 +26,24 @@ struct Gather : b2QueryCallback {
     }
 };
 
+// Whether a collider of the body still overlaps the other collider of the pair.
+bool StillOverlaps(b2World& world, b2Body* body, Collider2D* a, Collider2D* b) {
+    for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        Collider2D* self = ColliderOf(fixture);
+        if (self != a && self != b) continue;
+        Collider2D* other = self == a ? b : a;
+        b2AABB box;
+        fixture->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+        Gather gather;
+        world.QueryAABB(&gather, box);
+        for (b2Fixture* found : gather.found)
+            if (ColliderOf(found) == other && b2TestOverlap(fixture->GetShape(), 0, found->GetShape(), 0,
+                                                            body->GetTransform(), found->GetBody()->GetTransform()))
+                return true;
+    }
+    return false;
+}
+
 Vector2 StepVelocity(const Collider2D& collider) {
     Rigidbody2D* body = collider.attachedRigidbody();
     return body ? body->stepVelocity() : Vector2::zero;
@@ -39,6 +57,7 @@ void ContactTracker::Update(b2World& world, const std::vector<Rigidbody2D*>& bod
     AddBox2DContacts(world);
     AddKinematicOverlaps(world, bodies, physics);
     SortAndMerge();
+    CarryOverRetyped(world, bodies);
 
     events_.clear();
     auto listened = [this](const Pair& p) { return Listened(*p.a) || Listened(*p.b); };
@@ -134,6 +153,31 @@ void ContactTracker::AddKinematicOverlaps(b2World& world, const std::vector<Rigi
             }
         }
     }
+}
+
+// A carried pair has no contact points in that one step.
+void ContactTracker::CarryOverRetyped(b2World& world, const std::vector<Rigidbody2D*>& bodies) {
+    std::vector<std::pair<const Rigidbody2D*, int>> types;
+    for (Rigidbody2D* rigidbody : bodies)
+        if (rigidbody->body()) types.emplace_back(rigidbody, int(rigidbody->body()->GetType()));
+    std::ranges::sort(types);
+    const auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
+    const size_t gathered = found_.size();
+    for (const auto& [rigidbody, type] : types) {
+        auto before = std::ranges::lower_bound(types_, rigidbody, {}, &std::pair<const Rigidbody2D*, int>::first);
+        if (before == types_.end() || before->first != rigidbody || before->second == type) continue;
+        for (const Pair& pair : touching_) {
+            if (pair.a->attachedRigidbody() != rigidbody && pair.b->attachedRigidbody() != rigidbody) continue;
+            if (std::binary_search(found_.begin(), found_.begin() + gathered, pair, byKey)) continue;
+            if (StillOverlaps(world, rigidbody->body(), pair.a, pair.b)) found_.push_back({pair.key, pair.a, pair.b, {}});
+        }
+    }
+    std::sort(found_.begin() + gathered, found_.end(), byKey);
+    found_.erase(std::unique(found_.begin() + gathered, found_.end(),
+                             [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+                 found_.end());
+    std::inplace_merge(found_.begin(), found_.begin() + gathered, found_.end(), byKey);
+    types_.swap(types);
 }
 
 void ContactTracker::Forget(const Collider2D* collider) {

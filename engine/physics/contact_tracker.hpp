@@ -5,8 +5,11 @@
 // sent in the order of the pairs' collider ids. A trigger pair needs a body on at least one side; a collision
 // pair (neither a trigger) needs a dynamic one, as Box2D's contacts do. A pair whose collider is disabled,
 // deactivated or destroyed is dropped without an Exit, so enabling it again gives a new Enter. Pairs are
-// followed whether or not a script listens; only those with a script on either side make messages.
+// followed whether or not a script listens; only those with a script on either side make messages. Box2D drops
+// the contacts of a body whose type changes and makes them again a step later: the last step's pairs of such a
+// body carry over while their shapes still overlap, so a change of type alone gives no Exit and Enter.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ref.hpp"
@@ -51,6 +54,7 @@ private:
 
     void AddBox2DContacts(b2World& world);
     void AddKinematicOverlaps(b2World& world, const std::vector<Rigidbody2D*>& bodies, const Physics2D& physics);
+    void CarryOverRetyped(b2World& world, const std::vector<Rigidbody2D*>& bodies);
     Pair& Add(Collider2D* a, Collider2D* b, bool trigger);
     void SortAndMerge();
     bool Listened(const Collider2D& collider);
@@ -60,6 +64,7 @@ private:
     std::vector<Pair> found_;     // this step's, while gathering
     std::vector<Event> events_;
     std::vector<std::int8_t> listened_;  // by collider id, for this step: -1 not yet known
+    std::vector<std::pair<const Rigidbody2D*, int>> types_;  // each body's Box2D type at the last step, by body
 };
 
 }  // namespace engine

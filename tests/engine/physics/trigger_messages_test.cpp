@@ -116,6 +116,46 @@ TEST_F(PhysicsTriggerTest, DisablingOrDeactivatingSendsNoExitAndComingBackEnters
                                     "TriggerEnter mover", "TriggerStay mover", "TriggerEnter mover"}));
 }
 
+// A pause freezes a body by making it kinematic and restores it on resume: a body that stays where it was
+// stays in the trigger, whatever type it changes to.
+TEST_F(PhysicsTriggerTest, ABodyChangingTypeInsideATriggerStaysInIt) {
+    const struct {
+        const char* name;
+        RigidbodyType2D from, to;
+        std::optional<RigidbodyType2D> zone;
+    } cases[] = {
+        {"KinematicToDynamic", RigidbodyType2D::Kinematic, RigidbodyType2D::Dynamic, std::nullopt},
+        {"DynamicToKinematic", RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic, std::nullopt},
+        {"KinematicToDynamicInAKinematicZone", RigidbodyType2D::Kinematic, RigidbodyType2D::Dynamic,
+         RigidbodyType2D::Kinematic},
+        {"DynamicToKinematicInAKinematicZone", RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic,
+         RigidbodyType2D::Kinematic},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* zone = Make("zone", {0, 0}, c.zone, true);
+        auto* zoneLog = zone->gameObject()->AddComponent<ContactLog>();
+        auto* mover = Make("mover", {0.2f, 0}, c.from);
+        auto* moverLog = mover->gameObject()->AddComponent<ContactLog>();
+        Steps(3);
+        test::BodyOf(mover)->SetBodyType(c.to);
+        Steps(3);
+        test::BodyOf(mover)->SetBodyType(c.from);
+        Steps(3);
+        EXPECT_EQ(zoneLog->Folded(), (Lines{"TriggerEnter mover", "TriggerStay mover..."}));
+        EXPECT_EQ(moverLog->Folded(), (Lines{"TriggerEnter zone", "TriggerStay zone..."}));
+        EXPECT_EQ(zoneLog->Count("TriggerStay mover"), 8);
+
+        // Moved out while its type changes, it leaves: the carried pair is only one that still overlaps.
+        test::BodyOf(mover)->SetBodyType(c.to);
+        mover->transform()->SetPosition({5, 0, 0});
+        Steps(2);
+        EXPECT_EQ(zoneLog->seen.back(), "TriggerExit mover");
+        Object::DestroyImmediate(zone->gameObject());
+        Object::DestroyImmediate(mover->gameObject());
+    }
+}
+
 TEST_F(PhysicsTriggerTest, ScriptsCanTellTheExactColliderType) {
     auto* zone = Make("zone", {0, 0}, std::nullopt, true);
     auto* counter = zone->gameObject()->AddComponent<CountBoxEntries>();
