@@ -49,6 +49,7 @@ using Keys = game::NotificationsKeyProvider;
 using Killer = game::KillPlayer::typeOfKiller;
 
 constexpr int kStarsPerLevel = 3;
+constexpr int kLastLevel = 60;  // no level follows it
 constexpr int kFrames = 500;  // 10 s of play: every script is over well before
 const fs::path kAssets = fs::path(AMBRIX_SOURCE_DIR) / "assets";
 const fs::path kScripts = fs::path(AMBRIX_SOURCE_DIR) / "tests" / "levels";
@@ -158,7 +159,9 @@ void ExpectCompletedWithEveryStar(const Played& run, int level) {
     ASSERT_EQ(run.Heard(Keys::LevelFinished), 1) << run.trace;
     EXPECT_LT(run.FrameOf(Keys::LevelCompleted), run.FrameOf(Keys::LevelFinished));
     EXPECT_EQ(run.bestCollected, kStarsPerLevel) << "the result records the stars";
-    EXPECT_TRUE(run.nextUnlocked);
+    if (level < kLastLevel) {
+        EXPECT_TRUE(run.nextUnlocked);
+    }
     EXPECT_EQ(run.totalDeaths, 0);
 }
 
@@ -217,6 +220,8 @@ const LevelCase kLevels[] = {
     {56, Killer::Moving},
     {57, Killer::Shot},
     {58, Killer::Fixed},
+    {59, Killer::Moving},
+    {60, Killer::Fixed},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) { *os << LevelName(c.level); }
@@ -250,6 +255,18 @@ TEST_P(LevelScripts, DyingOnAHazardReloadsTheLevelWithTheDeathCounted) {
     EXPECT_EQ(run.outOfViewDeaths, 0) << "killed by a hazard, not by leaving the view";
     for (int kind = 0; kind < 3; ++kind)
         EXPECT_EQ(run.killerDeaths[kind], kind == int(c.killer) ? 1 : 0) << "killer kind " << kind;
+}
+
+// Only the game's last level is announced as the last one completed.
+TEST(LevelScriptsLastLevel, OnlyTheLastLevelIsAnnouncedAsTheLastCompleted) {
+    const int last = kLastLevel;
+    const Played lastRun = Play(last, "level" + std::to_string(last) + ".input");
+    ASSERT_EQ(lastRun.Heard(Keys::LevelCompleted), 1) << lastRun.trace;
+    EXPECT_EQ(lastRun.Heard(Keys::LastLevelCompleted), 1) << lastRun.trace;
+    const int before = std::end(kLevels)[-2].level;
+    const Played earlier = Play(before, "level" + std::to_string(before) + ".input");
+    ASSERT_EQ(earlier.Heard(Keys::LevelCompleted), 1) << earlier.trace;
+    EXPECT_EQ(earlier.Heard(Keys::LastLevelCompleted), 0) << earlier.trace;
 }
 
 // On the last level, which holds the most parts.
