@@ -69,6 +69,8 @@ private:
     Transform* ReplaceTransform(std::unique_ptr<Transform> t);
     template <class T>
     void AddRequired();
+    template <class... R>
+    void AddMissing(Requires<R...>);
     template <class T>
     void Collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
@@ -81,11 +83,12 @@ private:
 
 template <class T>
 void GameObject::AddRequired() {
-    if constexpr (requires { typename T::RequiredComponents; }) {
-        [this]<class... R>(Requires<R...>) {
-            ((GetComponent<R>() ? void() : void(AddComponent<R>())), ...);
-        }(typename T::RequiredComponents{});
-    }
+    if constexpr (requires { typename T::RequiredComponents; }) AddMissing(typename T::RequiredComponents{});
+}
+
+template <class... R>
+void GameObject::AddMissing(Requires<R...>) {
+    ((GetComponent<R>() ? void() : void(AddComponent<R>())), ...);
 }
 
 template <class T>

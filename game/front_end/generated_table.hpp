@@ -82,8 +82,9 @@ public:
     std::array<std::string_view, RowCount> rowNames;
     std::vector<Row> Rows;  // the row with id k is element k; as many rows as names
 
-    template <class Id>
-        requires std::same_as<Id, typename Table::rowIds>
+    // T stands for Table so the lookup of rowIds waits for a call, when the table class is complete.
+    template <class Id, class T = Table>
+        requires std::same_as<Id, typename T::rowIds>
     const Row* GetRow(Id id) const {
         int index = static_cast<int>(id);
         return CheckRowId(index, Rows.size()) ? &Rows[static_cast<std::size_t>(index)] : nullptr;
@@ -94,8 +95,8 @@ public:
         return index ? &Rows[*index] : nullptr;
     }
 
-    template <class Id>
-        requires std::same_as<Id, typename Table::rowIds>
+    template <class Id, class T = Table>
+        requires std::same_as<Id, typename T::rowIds>
     const Row* GetGenRow(Id id) const {
         return GetRow(id);
     }

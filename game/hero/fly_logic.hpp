@@ -104,7 +104,9 @@ public:
     // Exactly the state type S is current (a derived type does not count).
     template <class S>
     bool InState() const {
-        return machine && typeid(*machine->CurrentState()) == typeid(S);
+        if (!machine) return false;
+        const auto* state = machine->CurrentState();
+        return state && typeid(*state) == typeid(S);
     }
     // Does nothing without an animator.
     void SetTrigger(std::string_view name);

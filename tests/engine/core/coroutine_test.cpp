@@ -42,15 +42,19 @@ public:
         steps.push_back("parent resumed");
     }
 
+    enum class Stop { Deactivate, DestroyNow, StopAll };
+
     // Its step stops the parent that awaits it, then it ends.
-    static Coroutine StopsItsAwaiter(Runner* r, std::function<void(Runner*)> stop, std::vector<std::string>* seen) {
+    Coroutine StopsItsAwaiter(Stop how, std::vector<std::string>* seen) {
         co_await NextFrame{};
-        stop(r);
+        if (how == Stop::Deactivate) gameObject()->SetActive(false);
+        if (how == Stop::DestroyNow) Object::DestroyImmediate(gameObject());
+        if (how == Stop::StopAll) StopAllCoroutines();
         seen->push_back("child ended");
     }
 
-    static Coroutine AwaitsAStopper(Runner* r, std::function<void(Runner*)> stop, std::vector<std::string>* seen) {
-        co_await StopsItsAwaiter(r, std::move(stop), seen);
+    Coroutine AwaitsAStopper(Stop how, std::vector<std::string>* seen) {
+        co_await StopsItsAwaiter(how, seen);
         seen->push_back("parent resumed");
     }
 
@@ -159,18 +163,18 @@ TEST_F(CoroutineTest, StopRules) {
 TEST_F(CoroutineTest, NestedCoroutineThatStopsItsParentEndsBoth) {
     struct Case {
         const char* what;
-        std::function<void(Runner*)> stop;
+        Runner::Stop how;
     };
-    std::vector<Case> cases = {
-        {"deactivating the object", [](Runner* r) { r->gameObject()->SetActive(false); }},
-        {"destroying the object at once", [](Runner* r) { Object::DestroyImmediate(r->gameObject()); }},
-        {"StopAllCoroutines", [](Runner* r) { r->StopAllCoroutines(); }},
+    const Case cases[] = {
+        {"deactivating the object", Runner::Stop::Deactivate},
+        {"destroying the object at once", Runner::Stop::DestroyNow},
+        {"StopAllCoroutines", Runner::Stop::StopAll},
     };
-    for (auto& c : cases) {
+    for (const Case& c : cases) {
         World w;
         auto* r = GameObject::Create("r")->AddComponent<Runner>();
         std::vector<std::string> seen;
-        auto handle = r->StartCoroutine(Runner::AwaitsAStopper(r, c.stop, &seen));
+        auto handle = r->StartCoroutine(r->AwaitsAStopper(c.how, &seen));
         w.Run(3, 0.02f);
         EXPECT_EQ(seen, (std::vector<std::string>{"child ended"})) << c.what;
         EXPECT_FALSE(handle.IsRunning()) << c.what;

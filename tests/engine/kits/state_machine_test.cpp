@@ -45,8 +45,10 @@ TEST(StateMachine, CreationAddUpdateAndChange) {
     m.onStateChanged = [&] { ++changed; };
     m.ChangeState<Fly>();
     EXPECT_EQ(hero.log, (std::vector<std::string>{"idle.end", "fly.begin"}));
-    EXPECT_EQ(typeid(*m.CurrentState()), typeid(Fly));
-    EXPECT_EQ(typeid(*m.PreviousState()), typeid(Idle));
+    auto* current = m.CurrentState();
+    auto* previous = m.PreviousState();
+    EXPECT_EQ(typeid(*current), typeid(Fly));
+    EXPECT_EQ(typeid(*previous), typeid(Idle));
     EXPECT_FLOAT_EQ(m.ElapsedInState(), 0);
     EXPECT_EQ(changed, 1);
 }
