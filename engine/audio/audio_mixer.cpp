@@ -27,6 +27,12 @@ void AudioMixer::Advance(double seconds) {
     long frames = long(due - mixed_);
     mixed_ = due;
     if (frames <= 0) return;
+    if (!output_->Listening()) {
+        if (!AudioListener::pause)
+            for (AudioSource* source : sources_)
+                if (!source->IsDestroyed() && source->isPlaying()) source->Skip(frames);
+        return;
+    }
 
     scratch_.assign(size_t(frames) * kChannels, 0.0f);
     if (!AudioListener::pause) {

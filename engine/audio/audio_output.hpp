@@ -10,6 +10,9 @@ class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
     virtual void Mixed(AudioMixer& mixer) = 0;
+    // False for an output that would throw the sound away: the mixer then only keeps its sources' time and
+    // neither mixes nor queues.
+    virtual bool Listening() const { return true; }
 };
 
 }  // namespace engine

@@ -88,15 +88,33 @@ void AudioSource::Fields(FieldVisitor& f) {
     SetClip(std::move(clip));
 }
 
-void AudioSource::Render(float* out, long frames) {
-    long i = 0;
-    if (state_ == State::Waiting) {
-        std::uint64_t wait = std::min<std::uint64_t>(delay_, std::uint64_t(frames));
-        delay_ -= wait;
-        i = long(wait);
-        if (delay_ > 0) return;
-        state_ = State::Playing;
+long AudioSource::WaitOut(long frames) {
+    if (state_ != State::Waiting) return 0;
+    std::uint64_t wait = std::min<std::uint64_t>(delay_, std::uint64_t(frames));
+    delay_ -= wait;
+    if (delay_ == 0) state_ = State::Playing;
+    return long(wait);
+}
+
+void AudioSource::Skip(long frames) {
+    long playing = frames - WaitOut(frames);
+    if (state_ != State::Playing) return;
+    const long length = clip_ ? clip_->samples() : 0;
+    if (length == 0) {
+        Stop();
+        return;
     }
+    position_ += double(clip_->frequency()) / AudioMixer::kRate * double(playing);
+    if (position_ < double(length)) return;
+    if (loop)
+        position_ = std::fmod(position_, double(length));
+    else
+        Stop();
+}
+
+void AudioSource::Render(float* out, long frames) {
+    long i = WaitOut(frames);
+    if (state_ != State::Playing) return;
     const long length = clip_ ? clip_->samples() : 0;
     if (length == 0) {
         Stop();

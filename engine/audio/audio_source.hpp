@@ -66,6 +66,11 @@ private:
     friend class AudioMixer;
     // Adds the next `frames` stereo frames of this source into `out` and advances it.
     void Render(float* out, long frames);
+    // Advances it by `frames` as Render would, for an output that hears nothing.
+    void Skip(long frames);
+    // Takes up to `frames` from the delay of a Play(delay) and returns how many it took; playing starts once
+    // the delay is over.
+    long WaitOut(long frames);
 
     enum class State { Stopped, Waiting, Playing };
 

@@ -5,11 +5,12 @@
 namespace engine {
 
 void NullAudioOutput::Mixed(AudioMixer& mixer) {
+    size_t start = kept.size();
     long queued = mixer.queuedFrames();
-    std::vector<float> sound(size_t(queued) * AudioMixer::kChannels);
-    long taken = mixer.Mix(sound.data(), queued);
+    kept.resize(start + size_t(queued) * AudioMixer::kChannels);
+    long taken = mixer.Mix(kept.data() + start, queued);
+    kept.resize(start + size_t(taken) * AudioMixer::kChannels);
     frames += taken;
-    if (keep) kept.insert(kept.end(), sound.begin(), sound.begin() + taken * AudioMixer::kChannels);
 }
 
 }  // namespace engine

@@ -11,9 +11,10 @@ class NullAudioOutput : public AudioOutput {
 public:
     bool keep = false;
     std::vector<float> kept;  // stereo frames, left and right interleaved, while `keep` is on
-    long frames = 0;          // stereo frames taken so far
+    long frames = 0;          // stereo frames taken so far, while `keep` is on
 
     void Mixed(AudioMixer& mixer) override;
+    bool Listening() const override { return keep; }
 };
 
 }  // namespace engine
