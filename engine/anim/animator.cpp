@@ -38,6 +38,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     controller_ = std::move(controller);
     values_.clear();
     warned_.clear();
+    bindings_.clear();
     ++generation_;
     state_ = -1;
     if (!controller_) return;
@@ -179,24 +180,25 @@ double Animator::NextExit() const {
     return next;
 }
 
-std::vector<Animator::Motion> Animator::Motions() const {
+const std::vector<Animator::Motion>& Animator::Motions() const {
     const AnimatorState& s = State();
-    std::vector<Motion> motions;
+    motions_.clear();
     if (!s.isBlend()) {
-        if (s.clip) motions.push_back({s.clip.get(), 1.0f});
-        return motions;
+        if (s.clip) motions_.push_back({s.clip.get(), 1.0f});
+        return motions_;
     }
-    std::vector<float> weights = BlendWeights(s.blend, float(values_[size_t(s.blendParameter)]));
+    weights_.resize(s.blend.size());
+    BlendWeights(s.blend, float(values_[size_t(s.blendParameter)]), weights_);
     for (size_t i = 0; i < s.blend.size(); ++i)
-        if (s.blend[i].clip && weights[i] > 0) motions.push_back({s.blend[i].clip.get(), weights[i]});
-    return motions;
+        if (s.blend[i].clip && weights_[i] > 0) motions_.push_back({s.blend[i].clip.get(), weights_[i]});
+    return motions_;
 }
 
 // A blend raises the events of its heaviest clip only, so an event the blended clips share comes once.
-const AnimationClip* Animator::DominantClip() const {
+const AnimationClip* Animator::DominantOf(const std::vector<Motion>& motions) {
     const AnimationClip* dominant = nullptr;
     float heaviest = 0;
-    for (const Motion& m : Motions())
+    for (const Motion& m : motions)
         if (m.weight > heaviest) {
             heaviest = m.weight;
             dominant = m.clip;
@@ -268,26 +270,26 @@ void Animator::ApplyCurves() {
         double pass = s.loop ? normalized_ - std::floor(normalized_) : std::min(normalized_, 1.0);
         return float(pass * clip.length);
     };
-    struct Mixed {
-        const FloatCurve* curve;
-        double sum = 0, weight = 0;
-    };
-    std::vector<Mixed> mixed;
-    for (const Motion& m : Motions())
-        for (const FloatCurve& c : m.clip->curves) {
-            auto it = std::find_if(mixed.begin(), mixed.end(), [&](const Mixed& x) { return x.curve->binding == c.binding; });
-            if (it == mixed.end()) it = mixed.insert(mixed.end(), Mixed{&c});
+    const std::vector<Motion>& motions = Motions();
+    const AnimationClip* dominant = DominantOf(motions);
+    mixed_.clear();
+    for (const Motion& m : motions)
+        for (size_t i = 0; i < m.clip->curves.size(); ++i) {
+            const FloatCurve& c = m.clip->curves[i];
+            auto it = std::find_if(mixed_.begin(), mixed_.end(),
+                                   [&](const Mixed& x) { return x.clip->curves[x.curve].binding == c.binding; });
+            if (it == mixed_.end()) it = mixed_.insert(mixed_.end(), Mixed{m.clip, i});
             it->sum += c.curve.Evaluate(clipTime(*m.clip)) * double(m.weight);
             it->weight += m.weight;
         }
-    std::string clipName = DominantClip() ? DominantClip()->name : "";
-    for (const Mixed& x : mixed) {
-        const CurveBinding& b = x.curve->binding;
-        GameObject* target = FindAnimatedObject(*gameObject(), b.path);
-        if (!target || !SetAnimatedValue(*target, b, float(x.sum / x.weight)))
-            WarnUnbound(clipName, b.path + "/" + b.component + "." + b.property);
+    // Setting a property may run scripts that change this animator, so what is set was all gathered first.
+    for (const Mixed& x : mixed_) {
+        if (!Bound(*x.clip, x.curve).Set(float(x.sum / x.weight))) {
+            const CurveBinding& b = x.clip->curves[x.curve].binding;
+            WarnUnbound(dominant ? dominant->name : "", b.path + "/" + b.component + "." + b.property);
+        }
     }
-    if (const AnimationClip* clip = DominantClip())
+    if (const AnimationClip* clip = dominant)
         for (const SpriteCurve& c : clip->spriteCurves) {
             GameObject* target = FindAnimatedObject(*gameObject(), c.path);
             auto* renderer = target ? target->GetComponent<SpriteRenderer>() : nullptr;
@@ -296,6 +298,15 @@ void Animator::ApplyCurves() {
             else
                 WarnUnbound(clip->name, c.path + "/SpriteRenderer.sprite");
         }
+}
+
+const AnimatedProperty& Animator::Bound(const AnimationClip& clip, size_t curve) {
+    auto entry = std::find_if(bindings_.begin(), bindings_.end(), [&](const ClipBindings& b) { return b.clip == &clip; });
+    if (entry == bindings_.end())
+        entry = bindings_.insert(bindings_.end(), ClipBindings{&clip, std::vector<AnimatedProperty>(clip.curves.size())});
+    AnimatedProperty& property = entry->curves[curve];
+    if (!property.IsBound()) property = AnimatedProperty::Bind(*gameObject(), clip.curves[curve].binding);
+    return property;
 }
 
 // Told once per property, as a missing binding would otherwise be reported every frame.

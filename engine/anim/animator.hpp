@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/anim/animator_controller.hpp"
+#include "engine/anim/property_setter.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/field_visitor.hpp"
 #include "engine/render/frame_hook.hpp"
@@ -70,6 +71,17 @@ private:
         const AnimationClip* clip;
         float weight;
     };
+    // The properties a clip's curves drive on this object, one per curve, bound when first animated.
+    struct ClipBindings {
+        const AnimationClip* clip;
+        std::vector<AnimatedProperty> curves;
+    };
+    // One animated property of the current motions, with its curves' values mixed by weight.
+    struct Mixed {
+        const AnimationClip* clip;  // the first clip with a curve for it, and that curve's index
+        size_t curve;
+        double sum = 0, weight = 0;
+    };
 
     const AnimatorState& State() const { return controller_->states[size_t(state_)]; }
     int Parameter(std::string_view name, const char* call, std::initializer_list<AnimatorControllerParameterType> types) const;
@@ -78,8 +90,11 @@ private:
     bool Holds(const AnimatorCondition& c) const;
     bool TakeTransition();
     double NextExit() const;
-    std::vector<Motion> Motions() const;
-    const AnimationClip* DominantClip() const;
+    // Fills and returns motions_.
+    const std::vector<Motion>& Motions() const;
+    static const AnimationClip* DominantOf(const std::vector<Motion>& motions);
+    const AnimationClip* DominantClip() const { return DominantOf(Motions()); }
+    const AnimatedProperty& Bound(const AnimationClip& clip, size_t curve);
     double StateLength() const;
     void ApplyCurves();
     void WarnUnbound(const std::string& clip, const std::string& what);
@@ -91,6 +106,11 @@ private:
     bool entered_ = false;        // events at the entry time are still to be raised
     unsigned generation_ = 0;     // bumped when the state is changed from outside an update (Play, SetController)
     std::vector<std::string> warned_;
+    std::vector<ClipBindings> bindings_;  // of the controller's clips; cleared with a new controller
+    // Buffers kept between frames, so a steady update allocates nothing.
+    mutable std::vector<Motion> motions_;
+    mutable std::vector<float> weights_;
+    std::vector<Mixed> mixed_;
     FrameHook hook_;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/anim/animator_controller.hpp"
 
+#include <algorithm>
+
 namespace engine {
 
 int AnimatorController::FindState(std::string_view stateName) const {
@@ -15,22 +17,27 @@ int AnimatorController::FindParameter(std::string_view parameterName) const {
 }
 
 std::vector<float> BlendWeights(std::span<const BlendMotion> motions, float value) {
-    std::vector<float> weights(motions.size(), 0.0f);
-    if (motions.empty()) return weights;
+    std::vector<float> weights(motions.size());
+    BlendWeights(motions, value, weights);
+    return weights;
+}
+
+void BlendWeights(std::span<const BlendMotion> motions, float value, std::span<float> weights) {
+    std::fill(weights.begin(), weights.end(), 0.0f);
+    if (motions.empty()) return;
     if (value <= motions.front().threshold) {
         weights.front() = 1;
-        return weights;
+        return;
     }
     for (size_t i = 0; i + 1 < motions.size(); ++i) {
         float lo = motions[i].threshold, hi = motions[i + 1].threshold;
         if (value < hi) {
             weights[i + 1] = (value - lo) / (hi - lo);
             weights[i] = 1 - weights[i + 1];
-            return weights;
+            return;
         }
     }
     weights.back() = 1;
-    return weights;
 }
 
 }  // namespace engine

@@ -76,5 +76,7 @@ public:
 // The weight of each motion of a 1D blend at a parameter value: the two motions around the value share it by
 // distance; beyond the ends the end motion takes it all. Weights sum to 1.
 std::vector<float> BlendWeights(std::span<const BlendMotion> motions, float value);
+// The same into `weights`, one per motion, for callers that keep their buffer.
+void BlendWeights(std::span<const BlendMotion> motions, float value, std::span<float> weights);
 
 }  // namespace engine

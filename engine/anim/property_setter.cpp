@@ -11,7 +11,6 @@
 #include "engine/core/vector4.hpp"
 
 namespace engine {
-namespace {
 
 struct TransformProperty {
     const char* name;
@@ -19,6 +18,8 @@ struct TransformProperty {
     void (Transform::*set)(Vector3);
     int axis;
 };
+
+namespace {
 
 constexpr TransformProperty kTransformProperties[] = {
     {"localPosition.x", &Transform::localPosition, &Transform::SetLocalPosition, 0},
@@ -101,21 +102,6 @@ Component* FindComponent(GameObject& target, const std::string& typeName) {
     return nullptr;
 }
 
-bool SetField(Component& component, std::string_view property, float value) {
-    const TypeInfo* info = Registry::Instance().Find(std::type_index(typeid(component)));
-    if (!info || !info->fields) return false;
-    std::string_view field = property;
-    int channel = -1;
-    if (auto dot = property.rfind('.'); dot != std::string_view::npos && dot + 2 == property.size()) {
-        field = property.substr(0, dot);
-        channel = ChannelIndex(property.back());
-        if (channel < 0) return false;
-    }
-    FieldSetter setter(field, channel, value);
-    info->fields(component, setter);
-    return setter.done();
-}
-
 }  // namespace
 
 GameObject* FindAnimatedObject(GameObject& root, const std::string& path) {
@@ -124,32 +110,69 @@ GameObject* FindAnimatedObject(GameObject& root, const std::string& path) {
     return found ? found->gameObject() : nullptr;
 }
 
-bool SetAnimatedValue(GameObject& target, const CurveBinding& binding, float value) {
-    bool on = value > 0.5f;
+AnimatedProperty AnimatedProperty::Bind(GameObject& root, const CurveBinding& binding) {
+    AnimatedProperty bound;
+    GameObject* target = FindAnimatedObject(root, binding.path);
+    if (!target) return bound;
     if (binding.component == "GameObject") {
-        if (binding.property != "active") return false;
-        if (target.activeSelf() != on) target.SetActive(on);
-        return true;
+        if (binding.property == "active") bound.kind_ = Kind::Active;
+    } else if (binding.component == "Transform") {
+        bound.transform_ = FindTransformProperty(binding.property);
+        if (bound.transform_) bound.kind_ = Kind::Transform;
+    } else if (Component* component = FindComponent(*target, binding.component)) {
+        bound.component_ = component;
+        if (binding.property == "enabled") {
+            if (dynamic_cast<Behaviour*>(component)) bound.kind_ = Kind::Enabled;
+        } else if (const TypeInfo* info = Registry::Instance().Find(std::type_index(typeid(*component)));
+                   info && info->fields) {
+            std::string_view property = binding.property;
+            bound.field_ = property;
+            if (auto dot = property.rfind('.'); dot != std::string_view::npos && dot + 2 == property.size()) {
+                bound.field_ = property.substr(0, dot);
+                bound.channel_ = ChannelIndex(property.back());
+            }
+            bound.fields_ = info->fields;
+            if (bound.channel_ >= 0 || bound.field_ == property) bound.kind_ = Kind::Field;
+        }
     }
-    if (binding.component == "Transform") {
-        const TransformProperty* p = FindTransformProperty(binding.property);
-        if (!p) return false;
-        Transform* t = target.transform();
-        Vector3 v = (t->*p->get)();
-        if (Axis(v, p->axis) == value) return true;
-        Axis(v, p->axis) = value;
-        (t->*p->set)(v);
-        return true;
+    bound.target_ = target;
+    return bound;
+}
+
+bool AnimatedProperty::IsBound() const {
+    if (kind_ == Kind::None || !target_) return false;
+    return (kind_ != Kind::Enabled && kind_ != Kind::Field) || component_;
+}
+
+bool AnimatedProperty::Set(float value) const {
+    GameObject* target = target_.Get();
+    if (!target) return false;
+    bool on = value > 0.5f;
+    switch (kind_) {
+        case Kind::None: return false;
+        case Kind::Active:
+            if (target->activeSelf() != on) target->SetActive(on);
+            return true;
+        case Kind::Transform: {
+            Transform* t = target->transform();
+            Vector3 v = (t->*transform_->get)();
+            if (Axis(v, transform_->axis) == value) return true;
+            Axis(v, transform_->axis) = value;
+            (t->*transform_->set)(v);
+            return true;
+        }
+        case Kind::Enabled:
+            if (auto* behaviour = static_cast<Behaviour*>(component_.Get())) behaviour->SetEnabled(on);
+            return component_ != nullptr;
+        case Kind::Field: {
+            Component* component = component_.Get();
+            if (!component) return false;
+            FieldSetter setter(field_, channel_, value);
+            fields_(*component, setter);
+            return setter.done();
+        }
     }
-    Component* component = FindComponent(target, binding.component);
-    if (!component) return false;
-    if (binding.property == "enabled") {
-        auto* behaviour = dynamic_cast<Behaviour*>(component);
-        if (!behaviour) return false;
-        behaviour->SetEnabled(on);
-        return true;
-    }
-    return SetField(*component, binding.property, value);
+    return false;
 }
 
 bool IsKnownBuiltInProperty(const CurveBinding& binding) {

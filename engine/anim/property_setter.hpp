@@ -1,18 +1,44 @@
 #pragma once
 // Writes animated values into the properties that clips bind (see CurveBinding for what can be bound).
 #include <string>
+#include <string_view>
 
 #include "engine/anim/animation_clip.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
 
 namespace engine {
 
+class FieldVisitor;
+struct TransformProperty;
+
+// A binding found on an animated object: the object at its path, the component of its type and the property
+// are looked up once, when bound, and kept while that object and component live.
+class AnimatedProperty {
+public:
+    // Unbound when the path names no object or the object has no such component or built-in property.
+    static AnimatedProperty Bind(GameObject& root, const CurveBinding& binding);
+
+    // The object and component found are still alive.
+    bool IsBound() const;
+    // Sets the property to value; flags are on above 0.5, whole numbers are rounded. False when the
+    // component has no such field.
+    bool Set(float value) const;
+
+private:
+    enum class Kind { None, Active, Transform, Enabled, Field };
+
+    Kind kind_ = Kind::None;
+    Ref<GameObject> target_;
+    Ref<Component> component_;
+    const TransformProperty* transform_ = nullptr;
+    void (*fields_)(Component&, FieldVisitor&) = nullptr;
+    std::string_view field_;  // into the clip's binding, which the animator's controller keeps
+    int channel_ = -1;        // of a vector or colour field; -1 for the whole field
+};
+
 // The object a binding path names below root ("" is root itself); null when there is none.
 GameObject* FindAnimatedObject(GameObject& root, const std::string& path);
-
-// Sets the bound property of target (the object the path named) to value; flags are on above 0.5, whole
-// numbers are rounded. False when the object has no such property.
-bool SetAnimatedValue(GameObject& target, const CurveBinding& binding, float value);
 
 // Whether a Transform or GameObject binding names a property those have; other components are checked
 // only when animated.

@@ -273,6 +273,22 @@ TEST_F(AnimatorTest, CurvesSwitchActiveAndEnabledAndSetFieldsAndTheEndPoseIsKept
     EXPECT_NEAR(sprite->color.a, 1, 1e-5f);
 }
 
+TEST_F(AnimatorTest, CurvesFindAReplacedComponentOrChildAgain) {
+    StartFlying();
+    animator->SetTrigger("Teleport");
+    world.Step(0.1f);
+    ASSERT_NEAR(sprite->color.a, 0.6f, 1e-5f);
+    Object::DestroyImmediate(sprite);
+    Object::DestroyImmediate(trail);
+    auto* newSprite = hero->AddComponent<SpriteRenderer>();
+    GameObject* newTrail = GameObject::Create("Trail");
+    newTrail->transform()->SetParent(hero->transform(), false);
+    world.Step(0.1f);  // 0.2 s into the teleport
+    EXPECT_NEAR(newSprite->color.a, 0.2f, 1e-5f);
+    EXPECT_EQ(newSprite->sortingOrder, 5);
+    EXPECT_FALSE(newTrail->activeSelf());
+}
+
 TEST_F(AnimatorTest, DisabledAnimatorStandsStillAndGoesOnWhenEnabled) {
     StartFlying();
     animator->SetTrigger("Teleport");
