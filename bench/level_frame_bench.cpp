@@ -8,14 +8,13 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <algorithm>
-#include <chrono>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "bench/alloc_counter.hpp"
 #include "bench/level_session.hpp"
+#include "bench/paired.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/physics/box2d_bridge.hpp"
 #include "engine/physics/collider2d.hpp"
@@ -135,20 +134,8 @@ private:
     std::unique_ptr<b2World> world_;
 };
 
-double Median(std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 // Apart, so a profiler can collect the steady frames alone (valgrind --toggle-collect=*SteadyFrame*).
 [[gnu::noinline]] void SteadyFrame(bench::LevelSession& session) { session.Step(); }
-
-template <class F>
-double Microseconds(F&& run) {
-    auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-}
 
 void BM_LevelFrame(benchmark::State& state, Stretch stretch) {
     std::vector<double> frames, bare;
@@ -162,15 +149,15 @@ void BM_LevelFrame(benchmark::State& state, Stretch stretch) {
         double total = 0;
         for (int i = 0; i < stretch.frames; ++i) {
             long before = bench::allocations.load();
-            double frame = Microseconds([&] { SteadyFrame(session); });
+            double frame = bench::Microseconds([&] { SteadyFrame(session); });
             allocated += bench::allocations.load() - before;
             frames.push_back(frame);
-            bare.push_back(Microseconds([&] { floor.Step(); }));
+            bare.push_back(bench::Microseconds([&] { floor.Step(); }));
             total += frame;
         }
         state.SetIterationTime(total * 1e-6);
     }
-    double frame = Median(frames), step = Median(bare);
+    double frame = bench::Median(frames), step = bench::Median(bare);
     state.counters["frame_us"] = frame;
     state.counters["bare_step_us"] = step;
     state.counters["frame/bare"] = frame / step;
