@@ -292,18 +292,22 @@ void SceneRenderer::DrawCamera(Camera& camera) {
     SDL_Rect clip{int(area.x), height_ - int(area.y + area.height), int(area.width), int(area.height)};
     SDL_RenderSetClipRect(renderer_, &clip);
     if (camera.clearFlags == CameraClearFlags::SolidColor) {
+        // Opaque, so it is copied in as it is: blending it would give the same pixels many times slower.
         SDL_Color c = ToSdl(camera.backgroundColor);
+        SDL_BlendMode blend;
+        SDL_GetRenderDrawBlendMode(renderer_, &blend);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
         SDL_RenderFillRect(renderer_, &clip);
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
     }
-    std::vector<Renderer*> renderers;
-    for (Renderer* r : FindObjectsOfType<Renderer>())
-        if (r->isActiveAndEnabled() && (camera.cullingMask & (1 << r->gameObject()->layer))) renderers.push_back(r);
-    SortForDrawing(renderers);
-    for (Renderer* r : renderers) DrawRenderer(*r, camera);
-    for (Canvas* canvas : FindObjectsOfType<Canvas>())
-        if (canvas->isActiveAndEnabled() && canvas->isRootCanvas() && canvas->renderMode == RenderMode::WorldSpace &&
-            canvas->eventCamera() == &camera)
+    seen_.clear();
+    for (Renderer* r : renderers_)
+        if (camera.cullingMask & (1 << r->gameObject()->layer)) seen_.push_back(r);
+    SortForDrawing(seen_);
+    for (Renderer* r : seen_) DrawRenderer(*r, camera);
+    for (Canvas* canvas : canvases_)
+        if (canvas->renderMode == RenderMode::WorldSpace && canvas->eventCamera() == &camera)
             for (Graphic* g : canvas->GraphicsInDrawOrder()) DrawGraphic(*g, &camera, 1.0f);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -313,14 +317,20 @@ void SceneRenderer::Draw() {
     SDL_GetRendererOutputSize(renderer_, &width, &height_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    // The scene is searched once a frame; each camera picks what it sees from these lists.
+    renderers_.clear();
+    for (Renderer* r : FindObjectsOfType<Renderer>())
+        if (r->isActiveAndEnabled()) renderers_.push_back(r);
+    canvases_.clear();
+    for (Canvas* canvas : FindObjectsOfType<Canvas>())
+        if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) canvases_.push_back(canvas);
     std::vector<Camera*> cameras = Camera::allCameras();
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     for (Camera* camera : cameras) DrawCamera(*camera);
 
     std::vector<Canvas*> overlays;
-    for (Canvas* canvas : FindObjectsOfType<Canvas>())
-        if (canvas->isActiveAndEnabled() && canvas->isRootCanvas() && canvas->renderMode == RenderMode::ScreenSpaceOverlay)
-            overlays.push_back(canvas);
+    for (Canvas* canvas : canvases_)
+        if (canvas->renderMode == RenderMode::ScreenSpaceOverlay) overlays.push_back(canvas);
     std::stable_sort(overlays.begin(), overlays.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* canvas : overlays)
         for (Graphic* g : canvas->GraphicsInDrawOrder()) DrawGraphic(*g, nullptr, canvas->scaleFactor());

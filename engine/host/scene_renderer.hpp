@@ -20,6 +20,7 @@ class Texture;
 class Font;
 class Renderer;
 class Graphic;
+class Canvas;
 }  // namespace engine
 
 namespace engine::host {
@@ -65,6 +66,10 @@ private:
     std::map<const Texture*, std::pair<std::weak_ptr<Texture>, SDL_Texture*>> textures_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::string, TextImage> texts_;
+    // This frame's enabled renderers and root canvases, and the renderers one camera sees.
+    std::vector<Renderer*> renderers_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Renderer*> seen_;
 };
 
 }  // namespace engine::host
