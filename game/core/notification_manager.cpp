@@ -45,11 +45,9 @@ void NotificationManager::Broadcast(std::string_view name, engine::Component* se
     auto found = listeners.find(name);
     if (found == listeners.end()) return;
     // The count is read again before each call: listeners added meanwhile are called in this broadcast.
-    // Each entry is copied first, since a listener that subscribes may move the list.
-    for (size_t i = 0; i < found->second.size(); ++i) {
-        NotificationAction listener = found->second[i];
-        listener(sender);
-    }
+    // Entries are called where they are: no entry is removed while a broadcast runs, and one moved by a
+    // listener that subscribes keeps its binding alive.
+    for (size_t i = 0; i < found->second.size(); ++i) found->second[i](sender);
 }
 
 void NotificationManager::Purge() {

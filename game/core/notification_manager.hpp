@@ -27,7 +27,8 @@ public:
             return NotificationAction(target, std::make_shared<Method<C>>(method));
         }
 
-        // Does nothing once the target is destroyed.
+        // Does nothing once the target is destroyed. Reads nothing of this entry once the method runs, so the
+        // entry may be moved meanwhile (by a listener that subscribes).
         void operator()(engine::Component* sender) const;
         bool IsAlive() const { return target_ != nullptr; }
 
