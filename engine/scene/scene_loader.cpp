@@ -1,5 +1,7 @@
 #include "engine/scene/scene_loader.hpp"
 
+#include <map>
+
 #include "engine/core/debug.hpp"
 #include "engine/core/world.hpp"
 #include "engine/scene/scene_reader.hpp"
@@ -11,12 +13,20 @@ namespace {
 
 constexpr float kReadProgress = 0.9f;  // an asynchronous load that has read its file waits here to be activated
 
+// A scene file parsed once and kept while the file on disk is still the one that was parsed.
+struct ParsedScene {
+    std::filesystem::file_time_type written;
+    std::uintmax_t size = 0;
+    std::shared_ptr<const nlohmann::json> document;
+};
+
 struct LoaderState {
     bool open = false;
     Manifest manifest;
     int loadedLevel = -1;
     std::string loadedLevelName;
     int requests = 0;  // LoadLevel calls so far: of the loads waiting for the end of a frame only the last is made
+    std::map<int, ParsedScene> parsed;  // by build index
 };
 
 LoaderState& State() {
@@ -37,13 +47,24 @@ int Find(const std::string& name) {
     return index;
 }
 
-std::optional<nlohmann::json> ReadScene(int index) {
-    const BuildEntry& entry = State().manifest.buildList[index];
+// Null when the file cannot be read, with the error logged.
+std::shared_ptr<const nlohmann::json> ReadScene(int index) {
+    LoaderState& state = State();
+    const BuildEntry& entry = state.manifest.buildList[index];
     try {
-        return DataFolder::Current().ReadJson(entry.file, kSceneFormat);
+        std::filesystem::path file = DataFolder::Current().Resolve(entry.file);
+        std::error_code error;
+        ParsedScene seen{std::filesystem::last_write_time(file, error), 0, nullptr};
+        if (!error) seen.size = std::filesystem::file_size(file, error);
+        if (auto kept = state.parsed.find(index);
+            !error && kept != state.parsed.end() && kept->second.written == seen.written && kept->second.size == seen.size)
+            return kept->second.document;
+        seen.document = std::make_shared<const nlohmann::json>(DataFolder::Current().ReadJson(entry.file, kSceneFormat));
+        if (!error) state.parsed[index] = seen;
+        return seen.document;
     } catch (const DataError& e) {
         Debug::LogError("Level '" + entry.name + "' couldn't be loaded: " + e.what());
-        return std::nullopt;
+        return nullptr;
     }
 }
 
@@ -59,7 +80,7 @@ void Replace(int index, const nlohmann::json& document) {
     world.SendLevelWasLoaded(index);
 }
 
-void ActivateWhenAllowed(const std::shared_ptr<AsyncOperation>& op, int index, std::shared_ptr<nlohmann::json> document) {
+void ActivateWhenAllowed(const std::shared_ptr<AsyncOperation>& op, int index, std::shared_ptr<const nlohmann::json> document) {
     World& world = World::Current();
     if (!op->allowSceneActivation) {
         world.Dispatch([op, index, document] { ActivateWhenAllowed(op, index, document); });
@@ -79,7 +100,7 @@ const Manifest& SceneLoader::Open(const std::filesystem::path& dataFolder) {
     Manifest manifest = Manifest::Read(folder);
     manifest.Apply(World::Current());
     DataFolder::SetCurrent(std::move(folder));
-    State() = LoaderState{true, std::move(manifest), -1, "", 0};
+    State() = LoaderState{true, std::move(manifest), -1, "", 0, {}};
     return State().manifest;
 }
 
@@ -116,7 +137,7 @@ std::shared_ptr<AsyncOperation> SceneLoader::LoadLevelAsync(const std::string& n
             return;
         }
         op->progress = kReadProgress;
-        ActivateWhenAllowed(op, index, std::make_shared<nlohmann::json>(std::move(*document)));
+        ActivateWhenAllowed(op, index, std::move(document));
     });
     return op;
 }
