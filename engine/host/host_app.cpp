@@ -25,6 +25,7 @@
 #include "engine/host/sdl_input.hpp"
 #include "engine/host/timed_input.hpp"
 #include "engine/input/input.hpp"
+#include "engine/kits/cloud_store.hpp"
 #include "engine/kits/handheld.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/scene/scene_loader.hpp"
@@ -215,6 +216,9 @@ int RunHost(const Options& options, const std::filesystem::path& executableDir, 
 
     InputBackend* backend = timed ? static_cast<InputBackend*>(timed.get()) : options.headless ? nullptr : &sdlInput;
     if (backend) InstallInput(world, *backend);
+    CloudKeyValueStore::Reset();
+    CloudKeyValueStore::settings().folder =
+        options.cloudDir.empty() ? UserFolder::Path() / "cloud" : std::filesystem::path(options.cloudDir);
     AppEvents::PostDidFinishLaunching();
 
     SceneLoader::LoadLevel(startScene);

@@ -1,5 +1,6 @@
 #include "engine/host/lifecycle.hpp"
 
+#include "engine/core/app_events.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/world.hpp"
 #include "engine/prefs/player_prefs.hpp"
@@ -14,6 +15,7 @@ void Lifecycle::SetEnginePaused(bool paused) {
 void Lifecycle::FocusLost() {
     if (!focused_) return;
     focused_ = false;
+    AppEvents::Post(AppEvent::WillResignActive);
     world_.SendApplicationPause(true);
     world_.SendApplicationFocus(false);
     if (Application::runInBackground == 0 || Application::runInBackground == 1) SetEnginePaused(true);
@@ -27,6 +29,9 @@ void Lifecycle::FocusGained() {
     world_.SendApplicationFocus(true);
 }
 
-void Lifecycle::Quit() { PlayerPrefs::Save(); }
+void Lifecycle::Quit() {
+    AppEvents::Post(AppEvent::WillTerminate);
+    PlayerPrefs::Save();
+}
 
 }  // namespace engine::host

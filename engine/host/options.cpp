@@ -12,6 +12,8 @@ const char* const kUsage =
     "  --data DIR         game data folder (default: the one installed next to the program, else the\n"
     "                     source tree's the program was built from)\n"
     "  --user-dir DIR     folder for preferences and records (default: $XDG_DATA_HOME/ambrix)\n"
+    "  --cloud DIR        cloud folder the progress is mirrored to (default: cloud in the user folder);\n"
+    "                     a folder that a sync tool shares between machines syncs progress between them\n"
     "  --level N          start level N instead of the first scene\n"
     "  --headless         no window, no sound\n"
     "  --frames N         stop after N frames\n"
@@ -42,6 +44,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     const std::map<std::string, Setter> valued = {
         {"--data", [&](const std::string& v) { o.dataDir = v; return true; }},
         {"--user-dir", [&](const std::string& v) { o.userDir = v; return true; }},
+        {"--cloud", [&](const std::string& v) { o.cloudDir = v; return !v.empty(); }},
         {"--level", [&](const std::string& v) { return ParseInt(v, o.level) && o.level > 0; }},
         {"--frames", [&](const std::string& v) { return ParseInt(v, o.frames) && o.frames > 0; }},
         {"--fixed-dt", [&](const std::string& v) { return ParseFloat(v, o.fixedDt) && o.fixedDt > 0; }},

@@ -8,6 +8,7 @@ namespace engine::host {
 struct Options {
     std::string dataDir;      // empty: the data folder installed next to the executable
     std::string userDir;      // empty: the user's data folder
+    std::string cloudDir;     // empty: "cloud" in the user folder
     int level = 0;            // 0: the first scene of the build list
     bool headless = false;
     int frames = 0;           // 0: run until quit

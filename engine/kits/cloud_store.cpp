@@ -1,9 +1,9 @@
 #include "engine/kits/cloud_store.hpp"
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/atomic_file.hpp"
 #include "engine/core/debug.hpp"
@@ -13,6 +13,8 @@
 
 namespace engine {
 namespace {
+
+using nlohmann::json;
 
 constexpr int kFormatVersion = 1;
 
@@ -26,7 +28,74 @@ Open& Current() {
     return open;
 }
 
+bool InRange(const json& j, std::int64_t low, std::int64_t high) {
+    return j.is_number_integer() && !(j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t(high)) &&
+           j.get<std::int64_t>() >= low && j.get<std::int64_t>() <= high;
+}
+
+bool Finite(const PrefValue& value) {
+    const float* number = std::get_if<float>(&value);
+    return !number || std::isfinite(*number);
+}
+
+// The entry, or nullopt with `problem` set when any part of it does not read.
+std::optional<PrefsSnapshot> ReadEntry(const std::string& key, const json& value, std::string& problem) {
+    PrefsReadResult read = ReadPrefsJson(value.dump());
+    if (read.status != PrefsReadResult::Status::Read) problem = read.problem;
+    else if (!read.dropped.empty()) problem = read.dropped.front();
+    for (auto& [name, stored] : read.entries)
+        if (!Finite(stored)) problem = "entry \"" + name + "\" is not a finite number";
+    if (!problem.empty()) {
+        problem = "entry \"" + key + "\": " + problem;
+        return std::nullopt;
+    }
+    return PrefsSnapshot{std::move(read.entries), std::move(read.times)};
+}
+
+std::optional<CloudPayload> Refuse(std::string& problem, std::string why) {
+    problem = std::move(why);
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<CloudPayload> ReadCloudJson(std::string_view text, std::string& problem) {
+    if (text.size() > kCloudPayloadLimit)
+        return Refuse(problem, std::to_string(text.size()) + " bytes, more than the limit of " +
+                                   std::to_string(kCloudPayloadLimit));
+    json j;
+    try {
+        j = json::parse(text);
+    } catch (const json::exception& e) {
+        return Refuse(problem, e.what());
+    }
+    if (!j.is_object()) return Refuse(problem, "not a JSON object");
+    auto version = j.find("version");
+    if (version == j.end() || !InRange(*version, 1, kFormatVersion))
+        return Refuse(problem, "not a format this version reads (" + (version == j.end() ? "none" : version->dump()) + ")");
+    auto revision = j.find("revision");
+    if (revision == j.end() || !InRange(*revision, 0, kLatestCloudRevision)) return Refuse(problem, "no revision in range");
+    auto writer = j.find("writer");
+    if (writer == j.end() || !writer->is_string() || writer->get_ref<const std::string&>().size() > kCloudWriterLimit)
+        return Refuse(problem, "no writer");
+    auto entries = j.find("entries");
+    if (entries == j.end() || !entries->is_object()) return Refuse(problem, "no \"entries\" object");
+
+    CloudPayload payload{revision->get<std::int64_t>(), writer->get<std::string>(), {}};
+    for (auto& [key, value] : entries->items()) {
+        auto entry = ReadEntry(key, value, problem);
+        if (!entry) return std::nullopt;
+        payload.entries.emplace(key, std::move(*entry));
+    }
+    return payload;
+}
+
+std::string WriteCloudJson(const CloudPayload& payload) {
+    json entries = json::object();
+    for (auto& [key, value] : payload.entries) entries[key] = json::parse(WritePrefsJson(value.entries, value.times));
+    return json{{"version", kFormatVersion}, {"revision", payload.revision}, {"writer", payload.writer}, {"entries", entries}}
+        .dump();
+}
 
 CloudSettings& CloudKeyValueStore::settings() {
     static CloudSettings s;
@@ -52,82 +121,70 @@ std::string CloudKeyValueStore::DeviceId() const {
     return settings().deviceId.empty() ? UserFolder::Path().string() : settings().deviceId;
 }
 
-void CloudKeyValueStore::SetDictionary(const std::string& key, const PrefDictionary& value) {
-    for (auto& e : entries_)
-        if (e.key == key) {
-            e.value = value;
-            dirty_ = true;
-            return;
-        }
-    entries_.push_back({key, value});
+void CloudKeyValueStore::SetDictionary(const std::string& key, const PrefsSnapshot& value) {
+    entries_.insert_or_assign(key, value);
     dirty_ = true;
 }
 
-std::optional<PrefDictionary> CloudKeyValueStore::DictionaryForKey(const std::string& key) const {
-    for (auto& e : entries_)
-        if (e.key == key) return e.value;
-    return std::nullopt;
+std::optional<PrefsSnapshot> CloudKeyValueStore::DictionaryForKey(const std::string& key) const {
+    auto found = entries_.find(key);
+    if (found == entries_.end()) return std::nullopt;
+    return found->second;
 }
 
-// Reads the shared file. With `notify`, a revision written by another installation calls the listeners.
+std::optional<CloudKeyValueStore::Stamp> CloudKeyValueStore::StampOf(const std::filesystem::path& file) {
+    std::error_code error;
+    Stamp stamp{std::filesystem::last_write_time(file, error), 0};
+    if (!error) stamp.size = std::filesystem::file_size(file, error);
+    if (error) return std::nullopt;
+    return stamp;
+}
+
+// Reads the shared file when it changed. With `notify`, a change written by another installation calls the
+// listeners. A refused file is logged once and left to the next write, which replaces it.
 bool CloudKeyValueStore::ReadShared(bool notify) {
-    std::error_code ec;
-    auto time = std::filesystem::last_write_time(File(), ec);
-    if (ec) return true;  // nothing shared yet
-    if (time == seenTime_) return true;
-    seenTime_ = time;
-    std::ifstream in(File());
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        auto j = nlohmann::json::parse(text.str());
-        if (j.at("version").get<int>() > kFormatVersion) {
-            Debug::LogError("cloud store " + File().string() + " is from a newer version; it is not read");
-            return false;
-        }
-        long long revision = j.at("revision").get<long long>();
-        std::string writer = j.at("writer").get<std::string>();
-        if (revision <= revision_) return true;
-        std::vector<Entry> read;
-        for (auto& [key, value] : j.at("entries").items()) {
-            PrefsReadResult r = ReadPrefsJson(value.dump());
-            if (r.status != PrefsReadResult::Status::Read) {
-                Debug::LogError("cloud entry " + key + " is unreadable: " + r.problem);
-                continue;
-            }
-            for (auto& line : r.dropped) Debug::LogError("cloud entry " + key + ": " + line);
-            read.push_back({key, std::move(r.entries)});
-        }
-        revision_ = revision;
-        if (!dirty_) entries_ = std::move(read);
-        if (notify && writer != DeviceId() && !dirty_)
-            for (auto& listener : std::vector(listeners_)) World::Guard(listener.second);
-    } catch (const std::exception& e) {
-        Debug::LogError("cloud store " + File().string() + " is unreadable: " + e.what());
+    std::optional<Stamp> stamp = StampOf(File());
+    if (!stamp) return true;  // nothing shared yet
+    if (seen_ == stamp) return true;
+    seen_ = stamp;
+
+    std::string problem;
+    std::optional<CloudPayload> payload;
+    if (stamp->size > kCloudPayloadLimit) {
+        problem = std::to_string(stamp->size) + " bytes, more than the limit of " + std::to_string(kCloudPayloadLimit);
+    } else {
+        std::ifstream in(File(), std::ios::binary);
+        std::string text(kCloudPayloadLimit + 1, '\0');
+        in.read(text.data(), std::streamsize(text.size()));
+        text.resize(size_t(in.gcount()));
+        payload = ReadCloudJson(text, problem);
+    }
+    if (!payload) {
+        Debug::LogError("cloud store " + File().string() + " refused: " + problem + "; ignored until the next upload");
         return false;
     }
+    revision_ = std::max(revision_, payload->revision);
+    if (dirty_) return true;
+    entries_ = std::move(payload->entries);
+    if (notify && payload->writer != DeviceId())
+        for (auto& listener : std::vector(listeners_)) World::Guard(listener.second);
     return true;
 }
 
 bool CloudKeyValueStore::Synchronize() {
-    if (!ReadShared(true)) return false;
-    if (!dirty_) return true;
-    nlohmann::json j;
-    j["version"] = kFormatVersion;
-    j["revision"] = revision_ + 1;
-    j["writer"] = DeviceId();
-    j["entries"] = nlohmann::json::object();
-    for (auto& e : entries_) j["entries"][e.key] = nlohmann::json::parse(WritePrefsJson(e.value));
+    bool read = ReadShared(true);
+    if (!dirty_) return read;
+    CloudPayload payload{std::min(revision_ + 1, kLatestCloudRevision), DeviceId(), entries_};
     std::error_code ec;
     std::filesystem::create_directories(settings().folder, ec);
     std::string error;
-    if (!WriteFileAtomically(File(), j.dump(), &error)) {
+    if (!WriteFileAtomically(File(), WriteCloudJson(payload), &error)) {
         Debug::LogError("cloud store not written: " + error);
         return false;
     }
-    ++revision_;
+    revision_ = payload.revision;
     dirty_ = false;
-    seenTime_ = std::filesystem::last_write_time(File(), ec);
+    seen_ = StampOf(File());
     return true;
 }
 

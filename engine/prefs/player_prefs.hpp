@@ -28,7 +28,10 @@ public:
     static void DeleteAll() { Store().DeleteAll(); }
 
     static const PrefDictionary& Entries() { return Store().Entries(); }
-    static void ReplaceAll(PrefDictionary entries) { Store().ReplaceAll(std::move(entries)); }
+    static PrefsSnapshot Snapshot() { return Store().Snapshot(); }
+    static void ReplaceAll(PrefDictionary entries, PrefTimes times = {}) {
+        Store().ReplaceAll(std::move(entries), std::move(times));
+    }
     static int AddChangeListener(std::function<void()> listener) {
         return Store().AddChangeListener(std::move(listener));
     }

@@ -120,13 +120,28 @@ PrefsReadResult ReadPrefsJson(std::string_view text) {
         else
             result.dropped.push_back("entry \"" + key + "\" is not an int, float or string: " + value.dump());
     }
+    auto times = file.find("times");
+    if (times == file.end()) return result;
+    if (!times->is_object()) {
+        result.dropped.push_back("\"times\" is not an object");
+        return result;
+    }
+    for (auto& [key, time] : times->items()) {
+        if (!result.entries.contains(key)) continue;
+        if (time.is_number_integer() && time.get<std::int64_t>() >= 0 && time.get<std::int64_t>() <= kLatestPrefTime)
+            result.times.emplace(key, time.get<std::int64_t>());
+        else
+            result.dropped.push_back("time of \"" + key + "\" is not a time: " + time.dump());
+    }
     return result;
 }
 
-std::string WritePrefsJson(const PrefDictionary& entries) {
+std::string WritePrefsJson(const PrefDictionary& entries, const PrefTimes& times) {
     json values = json::object();
     for (auto& [key, value] : entries) values[key] = ValueJson(value);
-    return json{{"version", kPrefsFormatVersion}, {"entries", std::move(values)}}.dump(2) + "\n";
+    json file = {{"version", kPrefsFormatVersion}, {"entries", std::move(values)}};
+    if (!times.empty()) file["times"] = times;
+    return file.dump(2) + "\n";
 }
 
 bool IsPrefsText(const std::string& text) {

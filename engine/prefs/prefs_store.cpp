@@ -1,5 +1,6 @@
 #include "engine/prefs/prefs_store.hpp"
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -26,11 +27,25 @@ bool Storable(const std::string& key, const PrefValue& value) {
     return false;
 }
 
+std::function<std::int64_t()>& Clock() {
+    static std::function<std::int64_t()> clock;
+    return clock;
+}
+
+std::int64_t Now() {
+    if (Clock()) return Clock()();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
+
+void PrefsStore::SetClock(std::function<std::int64_t()> clock) { Clock() = std::move(clock); }
 
 void PrefsStore::Load(std::filesystem::path file) {
     file_ = std::move(file);
     entries_.clear();
+    times_.clear();
     dirty_ = false;
     saveRefused_.clear();
     unreadEntries_.reset();
@@ -61,6 +76,7 @@ void PrefsStore::Load(std::filesystem::path file) {
             for (auto& line : read.dropped) Debug::LogError(file_.string() + ": " + line + "; dropped");
             if (!read.dropped.empty()) unreadEntries_ = std::move(*text);
             entries_ = std::move(read.entries);
+            times_ = std::move(read.times);
             return;
     }
 }
@@ -68,22 +84,27 @@ void PrefsStore::Load(std::filesystem::path file) {
 void PrefsStore::Set(const std::string& key, PrefValue value) {
     if (!Storable(key, value)) return;
     entries_.insert_or_assign(key, std::move(value));
+    times_.insert_or_assign(key, Now());
     Changed();
 }
 
 void PrefsStore::DeleteKey(const std::string& key) {
     entries_.erase(key);
+    times_.erase(key);
     Changed();
 }
 
 void PrefsStore::DeleteAll() {
     entries_.clear();
+    times_.clear();
     Changed();
 }
 
-void PrefsStore::ReplaceAll(PrefDictionary entries) {
+void PrefsStore::ReplaceAll(PrefDictionary entries, PrefTimes times) {
     std::erase_if(entries, [](const auto& entry) { return !Storable(entry.first, entry.second); });
+    std::erase_if(times, [&](const auto& time) { return !entries.contains(time.first); });
     entries_ = std::move(entries);
+    times_ = std::move(times);
     Changed();
 }
 
@@ -119,7 +140,7 @@ bool PrefsStore::Save() {
         unreadEntries_.reset();
     }
     std::string error;
-    if (!WriteFileAtomically(file_, WritePrefsJson(entries_), &error)) {
+    if (!WriteFileAtomically(file_, WritePrefsJson(entries_, times_), &error)) {
         Debug::LogError("preferences not saved: " + error);
         return false;
     }

@@ -42,7 +42,15 @@ public:
     void DeleteAll();
 
     const PrefDictionary& Entries() const { return entries_; }
-    void ReplaceAll(PrefDictionary entries);
+    // When each entry was last written by Set*, or by the installation it came from.
+    const PrefTimes& Times() const { return times_; }
+    PrefsSnapshot Snapshot() const { return {entries_, times_}; }
+    // One write: the store holds exactly `entries`, with the times given for them.
+    void ReplaceAll(PrefDictionary entries, PrefTimes times = {});
+
+    // The clock that stamps writes, in milliseconds since 1970; tests set their own (an empty one goes back
+    // to the system's).
+    static void SetClock(std::function<std::int64_t()> clock);
 
     // Listeners run after every write (Set*, DeleteKey, DeleteAll, ReplaceAll); one that throws is
     // logged and ends that round.
@@ -68,6 +76,7 @@ private:
 
     std::filesystem::path file_;
     PrefDictionary entries_;
+    PrefTimes times_;
     bool dirty_ = false;
     std::string saveRefused_;  // why the file must not be written over; empty when it may
     std::optional<std::string> unreadEntries_;  // the file as read, while its unreadable entries have no copy

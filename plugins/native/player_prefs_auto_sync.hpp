@@ -1,7 +1,9 @@
 #pragma once
 // Mirrors the whole preferences store to the cloud key-value store under "PlayerPrefs", one second after the
-// last local change, and copies the cloud's copy back over the local store when another installation changed it.
-// It knows nothing of the game and no script calls it.
+// last local change (at once when the app quits or goes to the background). At start, and whenever another
+// installation changed the cloud copy, it merges that copy into the local store key by key (see prefs_merge)
+// before anything goes up, so no progress is lost on either side. It knows nothing of the game and no script
+// calls it.
 namespace game_native {
 
 class PlayerPrefsAutoSync {

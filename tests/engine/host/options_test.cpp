@@ -8,7 +8,7 @@ using namespace engine::host;
 TEST(HostOptions, ParsesEveryOption) {
     std::string error;
     auto o = ParseOptions({"--data", "d", "--user-dir", "u", "--level", "3", "--headless", "--frames", "120",
-                           "--fixed-dt", "0.02", "--input", "in.jsonl", "--trace", "t.jsonl", "--screenshot", "s.png"},
+                           "--fixed-dt", "0.02", "--input", "in.jsonl", "--trace", "t.jsonl", "--screenshot", "s.png", "--cloud", "c"},
                           error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->dataDir, "d");
@@ -20,6 +20,7 @@ TEST(HostOptions, ParsesEveryOption) {
     EXPECT_EQ(o->inputFile, "in.jsonl");
     EXPECT_EQ(o->traceFile, "t.jsonl");
     EXPECT_EQ(o->screenshotFile, "s.png");
+    EXPECT_EQ(o->cloudDir, "c");
 }
 
 TEST(HostOptions, RefusesWhatItDoesNotKnow) {
@@ -35,6 +36,7 @@ TEST(HostOptions, RefusesWhatItDoesNotKnow) {
         {{"--frames", "-5"}, "bad value for --frames: -5"},
         {{"--fixed-dt", "nan"}, "bad value for --fixed-dt: nan"},
         {{"--level", "2abc"}, "bad value for --level: 2abc"},
+        {{"--cloud", ""}, "bad value for --cloud: "},
     };
     for (auto& c : cases) {
         std::string error;

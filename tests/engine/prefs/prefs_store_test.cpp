@@ -109,15 +109,29 @@ TEST_F(PrefsStoreTest, EveryValueSurvivesARestartBitForBit) {
     EXPECT_EQ(log_.Count(LogType::Error), 0);
 }
 
-TEST_F(PrefsStoreTest, FileIsVersionedAndTagsEachValueWithItsType) {
+TEST_F(PrefsStoreTest, FileIsVersionedAndTagsEachValueWithItsTypeAndItsWriteTime) {
+    std::int64_t now = 1766140800000;
+    PrefsStore::SetClock([&] { return now++; });
     PrefsStore store(file_);
     store.SetInt("best", 12);
     store.SetFloat("volume", 2.0f);
     store.SetString("name", "Ada");
     ASSERT_TRUE(store.Save());
+    PrefsStore::SetClock({});
     auto json = nlohmann::json::parse(folder_.Read("prefs.json"));
     EXPECT_EQ(json, nlohmann::json::parse(R"({"version": 2, "entries": {
-        "best": {"int": 12}, "volume": {"float": 2.0}, "name": {"string": "Ada"}}})"));
+        "best": {"int": 12}, "volume": {"float": 2.0}, "name": {"string": "Ada"}},
+        "times": {"best": 1766140800000, "volume": 1766140800001, "name": 1766140800002}})"));
+    EXPECT_EQ(PrefsStore(file_).Times(), store.Times());
+}
+
+TEST_F(PrefsStoreTest, TimesThatCannotBeReadLeaveTheirEntriesWithoutATime) {
+    folder_.Write("prefs.json", R"({"version": 2, "entries": {"a": {"int": 1}, "b": {"int": 2}, "c": {"int": 3},
+        "d": {"int": 4}}, "times": {"a": 5, "b": -1, "c": 1e300, "d": "now", "gone": 7}})");
+    PrefsStore store(file_);
+    EXPECT_EQ(store.Entries().size(), 4u);
+    EXPECT_EQ(store.Times(), (PrefTimes{{"a", 5}}));
+    EXPECT_EQ(log_.Count(LogType::Error), 3);
 }
 
 TEST_F(PrefsStoreTest, CrashBeforeRenameLeavesOldContentAndItsTemporaryIsRemovedAtStart) {

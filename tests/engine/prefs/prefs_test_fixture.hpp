@@ -4,6 +4,7 @@
 
 #include "engine/core/atomic_file.hpp"
 #include "engine/core/debug.hpp"
+#include "engine/prefs/prefs_store.hpp"
 #include "tests/engine/core/temp_folder.hpp"
 
 class PrefsTestFixture : public ::testing::Test {
@@ -11,6 +12,7 @@ protected:
     void SetUp() override { engine::Debug::SetStderrEnabled(false); }
     void TearDown() override {
         engine::SetAtomicWriteHook({});
+        engine::PrefsStore::SetClock({});
         engine::Debug::SetStderrEnabled(true);
     }
 
