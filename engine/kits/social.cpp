@@ -1,5 +1,7 @@
 #include "engine/kits/social.hpp"
 
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -40,41 +42,42 @@ void Load() {
     if (r.loaded) return;
     r = Record{};
     r.loaded = true;
+    RemoveStaleTemporaries(RecordPath());
     std::ifstream in(RecordPath());
     if (!in) return;
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        auto j = nlohmann::json::parse(text.str());
-        int version = j.at("version").get<int>();
-        if (version > kFormatVersion) {
-            Debug::LogError("social record " + RecordPath().string() + " is from a newer version (" +
-                            std::to_string(version) + "); it is left as it is and not updated");
+    SocialReadResult read = ReadSocialJson(text.str());
+    switch (read.status) {
+        case SocialReadResult::Status::Newer:
+            Debug::LogError("social record " + RecordPath().string() + " is " + read.problem +
+                            "; it is left as it is and not updated");
             r.writable = false;
             return;
-        }
-        for (auto& a : j.at("achievements"))
-            r.achievements.push_back({a.at("id").get<std::string>(), a.at("percent").get<double>(), a.at("completed").get<bool>()});
-        for (auto& s : j.at("scores"))
-            r.scores.push_back({s.at("board").get<std::string>(), s.at("score").get<long long>()});
-    } catch (const std::exception& e) {
-        r.achievements.clear();
-        r.scores.clear();
-        MoveAside(RecordPath(), std::string("unreadable social record: ") + e.what());
+        case SocialReadResult::Status::Damaged:
+            MoveAside(RecordPath(), "unreadable social record: " + read.problem);
+            return;
+        case SocialReadResult::Status::Read:
+            r.achievements = std::move(read.achievements);
+            r.scores = std::move(read.scores);
+            return;
     }
 }
 
-bool Save() {
-    Record& r = S().record;
-    if (!r.writable) return false;
+std::string RecordJson(const Record& r) {
     nlohmann::json j;
     j["version"] = kFormatVersion;
     j["achievements"] = nlohmann::json::array();
     for (auto& a : r.achievements) j["achievements"].push_back({{"id", a.id}, {"percent", a.percentCompleted}, {"completed", a.completed}});
     j["scores"] = nlohmann::json::array();
     for (auto& s : r.scores) j["scores"].push_back({{"board", s.leaderboardID}, {"score", s.value}});
+    return j.dump(2);
+}
+
+bool Save() {
+    if (!S().record.writable) return false;
     std::string error;
-    if (!WriteFileAtomically(RecordPath(), j.dump(2), &error)) {
+    if (!WriteFileAtomically(RecordPath(), RecordJson(S().record), &error)) {
         Debug::LogError("social record not saved: " + error);
         return false;
     }
@@ -107,6 +110,49 @@ std::string StoreProgress(const std::string& id, double percent) {
 }
 
 }  // namespace
+
+SocialReadResult ReadSocialJson(std::string_view text) {
+    using nlohmann::json;
+    SocialReadResult result;
+    auto damaged = [&](std::string problem) {
+        result = SocialReadResult{SocialReadResult::Status::Damaged, std::move(problem), {}, {}};
+        return result;
+    };
+    json j;
+    try {
+        j = json::parse(text);
+    } catch (const json::exception& e) {
+        return damaged(e.what());
+    }
+    auto integer = [](const json& v, std::int64_t low, std::int64_t high) {
+        return v.is_number_integer() && !(v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(high)) &&
+               v.get<std::int64_t>() >= low && v.get<std::int64_t>() <= high;
+    };
+    if (!j.is_object() || !j.contains("version") || !integer(j["version"], 1, INT64_MAX))
+        return damaged("no format version");
+    if (j["version"].get<std::int64_t>() > kFormatVersion) {
+        result.status = SocialReadResult::Status::Newer;
+        result.problem = "from a newer version (" + j["version"].dump() + ")";
+        return result;
+    }
+    if (!j.contains("achievements") || !j["achievements"].is_array() || !j.contains("scores") || !j["scores"].is_array())
+        return damaged("no achievements or scores list");
+    for (auto& a : j["achievements"]) {
+        if (!a.is_object() || !a.contains("id") || !a["id"].is_string() || !a.contains("percent") ||
+            !a["percent"].is_number() || !a.contains("completed") || !a["completed"].is_boolean())
+            return damaged("an achievement is not an id, a percent and a completed flag: " + a.dump());
+        double percent = a["percent"].get<double>();
+        if (!(percent >= 0 && percent <= 100)) return damaged("an achievement's percent is not 0 to 100: " + a.dump());
+        result.achievements.push_back({a["id"].get<std::string>(), percent, a["completed"].get<bool>()});
+    }
+    for (auto& sc : j["scores"]) {
+        if (!sc.is_object() || !sc.contains("board") || !sc["board"].is_string() || !sc.contains("score") ||
+            !integer(sc["score"], INT64_MIN, INT64_MAX))
+            return damaged("a score is not a board and a whole number in range: " + sc.dump());
+        result.scores.push_back({sc["board"].get<std::string>(), sc["score"].get<long long>()});
+    }
+    return result;
+}
 
 Social::LocalUser& Social::localUser() { return S().user; }
 SocialSettings& Social::settings() { return S().settings; }

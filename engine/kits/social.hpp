@@ -4,6 +4,7 @@
 // main thread, on a later frame, as the real service's results do.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -18,6 +19,18 @@ struct Score {
     std::string leaderboardID;
     long long value = 0;
 };
+
+// The record file: {"version": 1, "achievements": [{"id": "a", "percent": 100, "completed": true}],
+// "scores": [{"board": "b", "score": 12}]}. Every number must be in range (a percent from 0 to 100, a score a
+// whole 64-bit number); anything else makes the record Damaged.
+struct SocialReadResult {
+    enum class Status { Read, Damaged, Newer };
+    Status status = Status::Read;
+    std::string problem;  // why it is Damaged or Newer
+    std::vector<Achievement> achievements;
+    std::vector<Score> scores;
+};
+SocialReadResult ReadSocialJson(std::string_view text);
 
 struct SocialSettings {
     bool signInSucceeds = true;

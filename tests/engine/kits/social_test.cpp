@@ -107,6 +107,40 @@ TEST_F(SocialTest, DamagedRecordIsSetAsideAndTheServiceStartsEmpty) {
     EXPECT_TRUE(aside);
 }
 
+TEST_F(SocialTest, ARecordWithANumberOutOfRangeIsSetAside) {
+    const std::string achievement = R"({"id": "a", "percent": 100, "completed": true})";
+    const std::string score = R"({"board": "b", "score": 12})";
+    auto record = [](const std::string& version, const std::string& achievement, const std::string& score) {
+        return R"({"version": )" + version + R"(, "achievements": [)" + achievement + R"(], "scores": [)" + score + "]}";
+    };
+    const std::string cases[] = {
+        record("1", achievement, R"({"board": "b", "score": 1e300})"),
+        record("1", achievement, R"({"board": "b", "score": 9223372036854775808})"),
+        record("1", achievement, R"({"board": "b", "score": 2.5})"),
+        record("1", R"({"id": "a", "percent": 1e300, "completed": true})", score),
+        record("1", R"({"id": "a", "percent": -1, "completed": false})", score),
+        record("1", R"({"id": "a", "percent": 1e400, "completed": false})", score),
+        record("1.5", achievement, score),
+        record("1e30", achievement, score),
+        record("-1", achievement, score),
+        record("1", "7", score),
+    };
+    std::filesystem::create_directories(UserFolder::Path());
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        for (auto& e : std::filesystem::directory_iterator(UserFolder::Path()))
+            if (e.path().filename().string().starts_with("social.json")) std::filesystem::remove(e.path());
+        Social::Reset();
+        std::ofstream(UserFolder::Path() / "social.json") << text;
+        LogCapture log;
+        EXPECT_TRUE(Social::StoredAchievements().empty());
+        EXPECT_TRUE(Social::StoredScores().empty());
+        EXPECT_TRUE(log.Contains(LogType::Error, "unreadable social record"));
+        EXPECT_FALSE(std::filesystem::exists(UserFolder::Path() / "social.json")) << "moved aside";
+    }
+    EXPECT_EQ(ReadSocialJson(record("1", achievement, score)).scores.at(0).value, 12) << "the valid record reads";
+}
+
 TEST_F(SocialTest, NativeReporterLogsItsTexts) {
     LogCapture log;
     GCNativeReportAchievement("ach.first", 100);
