@@ -14,9 +14,10 @@
 namespace engine {
 namespace {
 
+// Never destroyed: the engine's writer thread may still write while the program's statics are torn down.
 AtomicWriteHook& Hook() {
-    static AtomicWriteHook hook;
-    return hook;
+    static auto* hook = new AtomicWriteHook;
+    return *hook;
 }
 
 // Reports the failure of the last system call and removes what it leaves behind.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/file_writer.hpp"
 #include "engine/core/native_messages.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
@@ -447,6 +448,7 @@ void World::Step(float deltaTime) {
         DeleteDead();
     }
     PruneCoroutines();
+    FileWriter::EndOfFrame();
     ++Time::frameCount;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/app_events.hpp"
 #include "engine/core/application.hpp"
+#include "engine/core/file_writer.hpp"
 #include "engine/core/world.hpp"
 #include "engine/prefs/player_prefs.hpp"
 
@@ -10,6 +11,7 @@ namespace engine::host {
 void Lifecycle::SetEnginePaused(bool paused) {
     enginePaused_ = paused;
     PlayerPrefs::Save();
+    FileWriter::Flush();
 }
 
 void Lifecycle::FocusLost() {
@@ -32,6 +34,7 @@ void Lifecycle::FocusGained() {
 void Lifecycle::Quit() {
     AppEvents::Post(AppEvent::WillTerminate);
     PlayerPrefs::Save();
+    FileWriter::Flush();
 }
 
 }  // namespace engine::host

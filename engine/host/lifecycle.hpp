@@ -1,8 +1,8 @@
 #pragma once
 // The application's lifecycle as the phone shell handles it: losing focus (or being minimised) sends the
 // pause and focus messages and, with a background behaviour of 0 or 1, pauses the engine; every pause and
-// resume of the engine saves the preferences, and so does quitting. Losing focus and quitting are posted as
-// app events first, so the native pieces send what they hold.
+// resume of the engine saves the preferences and waits for every requested write, and so does quitting.
+// Losing focus and quitting are posted as app events first, so the native pieces send what they hold.
 namespace engine {
 class World;
 }

@@ -5,8 +5,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/atomic_file.hpp"
 #include "engine/core/debug.hpp"
+#include "engine/core/file_writer.hpp"
 #include "engine/core/user_folder.hpp"
 #include "engine/core/world.hpp"
 #include "engine/prefs/prefs_format.hpp"
@@ -177,14 +177,10 @@ bool CloudKeyValueStore::Synchronize() {
     CloudPayload payload{std::min(revision_ + 1, kLatestCloudRevision), DeviceId(), entries_};
     std::error_code ec;
     std::filesystem::create_directories(settings().folder, ec);
-    std::string error;
-    if (!WriteFileAtomically(File(), WriteCloudJson(payload), &error)) {
-        Debug::LogError("cloud store not written: " + error);
-        return false;
-    }
+    // Written after the frame; once it is there, reading it back finds this installation's own write.
+    FileWriter::Request(File(), [text = WriteCloudJson(payload)] { return text; }, "cloud store");
     revision_ = payload.revision;
     dirty_ = false;
-    seen_ = StampOf(File());
     return true;
 }
 

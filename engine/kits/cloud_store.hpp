@@ -49,8 +49,8 @@ public:
 
     void SetDictionary(const std::string& key, const PrefsSnapshot& value);
     std::optional<PrefsSnapshot> DictionaryForKey(const std::string& key) const;
-    // Reads the latest shared state, then writes local changes to the folder; false when the folder is
-    // unusable or what it holds was refused.
+    // Reads the latest shared state, then hands local changes to the engine's file writer; false when what
+    // the folder holds was refused.
     bool Synchronize();
     // Reads the shared file when it changed; a change made by another installation calls the listeners.
     void Poll();

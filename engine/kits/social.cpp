@@ -8,6 +8,7 @@
 
 #include "engine/core/atomic_file.hpp"
 #include "engine/core/debug.hpp"
+#include "engine/core/file_writer.hpp"
 #include "engine/core/user_folder.hpp"
 #include "engine/core/world.hpp"
 
@@ -40,6 +41,7 @@ std::filesystem::path RecordPath() { return UserFolder::Path() / "social.json"; 
 void Load() {
     Record& r = S().record;
     if (r.loaded) return;
+    FileWriter::Flush();
     r = Record{};
     r.loaded = true;
     RemoveStaleTemporaries(RecordPath());
@@ -74,13 +76,10 @@ std::string RecordJson(const Record& r) {
     return j.dump(2);
 }
 
+// The write leaves the frame through the engine's file writer; a failure is logged when it meets it.
 bool Save() {
     if (!S().record.writable) return false;
-    std::string error;
-    if (!WriteFileAtomically(RecordPath(), RecordJson(S().record), &error)) {
-        Debug::LogError("social record not saved: " + error);
-        return false;
-    }
+    FileWriter::Request(RecordPath(), [] { return RecordJson(S().record); }, "social record");
     return true;
 }
 
@@ -235,6 +234,7 @@ std::vector<Score> Social::StoredScores() {
 }
 
 void Social::Reset() {
+    FileWriter::Flush();
     S().user = LocalUser{};
     S().record = Record{};
 }

@@ -1,5 +1,6 @@
 #include "engine/prefs/player_prefs.hpp"
 
+#include "engine/core/file_writer.hpp"
 #include "engine/core/user_folder.hpp"
 
 namespace engine {
@@ -19,6 +20,7 @@ Shared& State() {
 }  // namespace
 
 void PlayerPrefs::UseFile(std::filesystem::path file) {
+    FileWriter::Flush();
     State().file = std::move(file);
     State().loaded = false;
 }
@@ -26,6 +28,7 @@ void PlayerPrefs::UseFile(std::filesystem::path file) {
 PrefsStore& PlayerPrefs::Store() {
     Shared& shared = State();
     if (!shared.loaded) {
+        shared.store.UseFileWriter();
         shared.store.Load(shared.file.empty() ? UserFolder::Path() / "prefs.json" : shared.file);
         shared.loaded = true;
     }

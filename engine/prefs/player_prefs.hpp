@@ -1,5 +1,6 @@
 #pragma once
-// The app's preferences: one PrefsStore over prefs.json in the user folder, read on first use.
+// The app's preferences: one PrefsStore over prefs.json in the user folder, read on first use, written by
+// the engine's file writer.
 // Main thread only, like the store it wraps.
 #include <filesystem>
 #include <functional>
@@ -37,7 +38,8 @@ public:
     }
     static void RemoveChangeListener(int id) { Store().RemoveChangeListener(id); }
 
-    // The shell also calls this when the app pauses and when it shuts down.
+    // Asks for the store to be written after this frame, off the main thread (see FileWriter); the shell's
+    // pause, quit and every scene load wait for it. False when the file must not be written over.
     static bool Save() { return Store().Save(); }
 
     // Reads `file` instead of the user folder's prefs.json (an empty path goes back to that) on next

@@ -7,6 +7,7 @@
 
 #include "engine/core/atomic_file.hpp"
 #include "engine/core/debug.hpp"
+#include "engine/core/file_writer.hpp"
 #include "engine/prefs/prefs_format.hpp"
 
 namespace engine {
@@ -43,6 +44,7 @@ std::int64_t Now() {
 void PrefsStore::SetClock(std::function<std::int64_t()> clock) { Clock() = std::move(clock); }
 
 void PrefsStore::Load(std::filesystem::path file) {
+    FileWriter::Flush();
     file_ = std::move(file);
     entries_.clear();
     times_.clear();
@@ -138,6 +140,11 @@ bool PrefsStore::Save() {
         if (KeepCopyAside(file_, *unreadEntries_, "entries that could not be read are dropped when it is saved").empty())
             return false;
         unreadEntries_.reset();
+    }
+    if (useFileWriter_) {
+        FileWriter::Request(file_, [this] { return WritePrefsJson(entries_, times_); }, "preferences");
+        dirty_ = false;
+        return true;
     }
     std::string error;
     if (!WriteFileAtomically(file_, WritePrefsJson(entries_, times_), &error)) {

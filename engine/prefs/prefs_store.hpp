@@ -18,7 +18,8 @@ public:
     PrefsStore() = default;
     explicit PrefsStore(std::filesystem::path file) { Load(std::move(file)); }
 
-    // Drops what is held, saved or not, and reads `file`; listeners stay and are not called.
+    // Drops what is held, saved or not, and reads `file` once the engine's writer has written what was
+    // requested; listeners stay and are not called.
     // A missing file is an empty store. A file that cannot be parsed is moved aside and the store starts empty;
     // entries that cannot be read are dropped, and a copy of the file as it was is kept before the first save
     // writes over it. Temporary files of interrupted saves are removed.
@@ -60,6 +61,10 @@ public:
     // Writes the file atomically when something changed since it was read or saved.
     // False, with a logged error, when the changes could not be written.
     bool Save();
+    // From now on Save hands the write to the engine's file writer (the app's store): the file is written
+    // after the frame, off the main thread, once however often the frame saved; a failed write is logged
+    // then. The store must outlive its requests (Load and the writer's Flush produce them).
+    void UseFileWriter() { useFileWriter_ = true; }
     const std::filesystem::path& File() const { return file_; }
 
 private:
@@ -78,6 +83,7 @@ private:
     PrefDictionary entries_;
     PrefTimes times_;
     bool dirty_ = false;
+    bool useFileWriter_ = false;
     std::string saveRefused_;  // why the file must not be written over; empty when it may
     std::optional<std::string> unreadEntries_;  // the file as read, while its unreadable entries have no copy
     std::vector<std::pair<int, std::function<void()>>> listeners_;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/debug.hpp"
+#include "engine/core/file_writer.hpp"
 #include "engine/core/world.hpp"
 #include "engine/scene/scene_reader.hpp"
 
@@ -69,6 +70,7 @@ std::shared_ptr<const nlohmann::json> ReadScene(int index) {
 }
 
 void Replace(int index, const nlohmann::json& document) {
+    FileWriter::Flush();  // what the old scene saved is on disk before it goes
     LoaderState& state = State();
     World& world = World::Current();
     world.DestroyScene(world.activeScene());

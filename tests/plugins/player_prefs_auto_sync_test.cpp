@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/app_events.hpp"
+#include "engine/core/file_writer.hpp"
 #include "engine/core/world.hpp"
 #include "engine/kits/cloud_store.hpp"
 #include "engine/prefs/player_prefs.hpp"
@@ -26,6 +27,7 @@ protected:
         CloudKeyValueStore::settings() = CloudSettings{true, folder / "cloud", "this-device"};
     }
     void TearDown() override {
+        FileWriter::Flush();
         PlayerPrefsAutoSync::Reset();
         PrefsStore::SetClock({});
         CloudKeyValueStore::Reset();
@@ -39,6 +41,7 @@ protected:
         return n;
     }
     nlohmann::json Shared() const {
+        FileWriter::Flush();
         std::ifstream in(folder / "cloud" / "kvstore.json");
         return nlohmann::json::parse(in);
     }
@@ -51,6 +54,7 @@ protected:
     }
     // Another installation writing the shared store.
     void WriteFromElsewhere(long long revision, nlohmann::json entries) {
+        FileWriter::Flush();  // this installation's own write lands first
         std::filesystem::create_directories(folder / "cloud");
         nlohmann::json j = {{"version", 1}, {"revision", revision}, {"writer", "other-device"}, {"entries", entries}};
         std::ofstream(folder / "cloud" / "kvstore.json") << j.dump();
@@ -207,6 +211,7 @@ TEST_F(AutoSyncTest, ABadCloudCopyIsRefusedAndTheNextUploadHealsIt) {
         SCOPED_TRACE(c.name);
         PlayerPrefsAutoSync::Reset();
         CloudKeyValueStore::Reset();
+        FileWriter::Flush();
         std::filesystem::remove_all(folder / "cloud");
         PlayerPrefs::DeleteAll();
         PlayerPrefs::SetInt("level", 4);
@@ -214,6 +219,7 @@ TEST_F(AutoSyncTest, ABadCloudCopyIsRefusedAndTheNextUploadHealsIt) {
         const PrefDictionary before = PlayerPrefs::Entries();
         PlayerPrefsAutoSync::start();
         world.Run(60, 0.02f);
+        FileWriter::Flush();
         std::filesystem::create_directories(folder / "cloud");
         std::ofstream(folder / "cloud" / "kvstore.json", std::ios::binary) << c.text;
         log.Clear();
@@ -263,6 +269,7 @@ TEST_F(AutoSyncTest, AnotherCloudFolderIsPulledAndMergedBeforeAnythingGoesUp) {
     world.Step(0.02f);
     EXPECT_EQ(PlayerPrefs::GetInt("account"), 2);
     world.Run(60, 0.02f);
+    FileWriter::Flush();
     std::ifstream in(folder / "other" / "kvstore.json");
     std::string problem;
     auto payload = ReadCloudJson(std::string(std::istreambuf_iterator<char>(in), {}), problem);
