@@ -202,6 +202,7 @@ const LevelCase kLevels[] = {
     {29, Killer::Moving},
     {30, Killer::Fixed},
     {31, Killer::Fixed},
+    {32, Killer::Moving},
     {41, Killer::Shot},
     {42, Killer::Fixed},
     {43, Killer::Fixed},
