@@ -203,6 +203,8 @@ const LevelCase kLevels[] = {
     {30, Killer::Fixed},
     {31, Killer::Fixed},
     {32, Killer::Moving},
+    {33, Killer::Fixed},
+    {34, Killer::Fixed},
     {41, Killer::Shot},
     {42, Killer::Fixed},
     {43, Killer::Fixed},
