@@ -64,6 +64,10 @@ void AudioSource::Stop() {
     position_ = 0;
 }
 
+float AudioSource::delayLeft() const {
+    return state_ == State::Waiting ? float(double(delay_) / AudioMixer::kRate) : 0.0f;
+}
+
 void AudioSource::SetVolume(float volume) { SetGain(volume_, volume, ToString()); }
 
 void AudioSource::OnEnable() {

@@ -49,6 +49,8 @@ public:
     float time() const;
     // Moves the playback position, kept within the clip (0 without a clip).
     void SetTime(float seconds);
+    // Seconds still to wait before a Play(delay) starts the clip; 0 once it plays.
+    float delayLeft() const;
 
     void Play(std::uint64_t delay = 0);
     void PlayDelayed(float seconds) { Play(DelaySamples(seconds)); }

@@ -123,12 +123,12 @@ void AudioSourceMulti::UnmuteAll() {
 }
 
 // Sources hang under the objects they played at, not under the pool: without this they would outlive it,
-// owned by nobody and never reused. A sound still running is let finish first.
+// owned by nobody and never reused. A sound still running, or still waiting out its delay, is let finish first.
 void AudioSourceMulti::OnDestroy() {
     for (auto& source : sources) {
         if (!source) continue;
         bool running = source->isPlaying() && !source->loop && source->clip();
-        Destroy(source->gameObject(), running ? source->clip()->length() - source->time() : 0.0f);
+        Destroy(source->gameObject(), running ? source->delayLeft() + source->clip()->length() - source->time() : 0.0f);
     }
 }
 

@@ -205,3 +205,18 @@ TEST_F(AudioPoolTest, ADestroyedPoolTakesItsSourcesWithItOnceTheyHaveFinished) {
     world.Run(3, kFrame);
     EXPECT_TRUE(click == nullptr);
 }
+
+TEST_F(AudioPoolTest, ADelayedSoundAtTheHubOutlivesItsDestroyedPoolUntilItHasPlayed) {
+    pool->Play(Clip("late", 0.1f), hub->transform(), 1, 0.2f);
+    Ref<AudioSource> late = pool->sources[0];
+    world.Step(kFrame);
+    engine::Object::Destroy(pool->gameObject());
+    output->kept.clear();
+    world.Run(12, kFrame);  // 0.26 s after the play: the clip is playing
+    ASSERT_TRUE(late) << "not destroyed while it waits out its delay";
+    EXPECT_TRUE(late->isPlaying());
+    EXPECT_EQ(Left(long(0.17 * 44100)), 0) << "silent through its delay";
+    EXPECT_FLOAT_EQ(Left(long(0.23 * 44100)), 0.5f) << "heard after it, 0.25 s after the play";
+    world.Run(5, kFrame);
+    EXPECT_TRUE(late == nullptr) << "gone once it has played to its end";
+}
