@@ -1,5 +1,6 @@
 #include "engine/audio/wav_file.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <vector>
@@ -12,6 +13,10 @@ namespace {
 // Far above any sound of the game; a bigger file is refused before it is read into memory.
 constexpr std::uintmax_t kLargestFile = 64u << 20;
 constexpr std::uint16_t kPcmFormat = 1;
+// The format code then sits in the first two bytes of a sub-format GUID, followed by these fixed bytes.
+constexpr std::uint16_t kExtensibleFormat = 0xFFFE;
+constexpr unsigned char kSubFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                              0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 std::uint16_t Le16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] << 8); }
 std::uint32_t Le32(const unsigned char* p) {
@@ -26,9 +31,19 @@ struct Format {
     int bits = 0;
 };
 
+// The sample format's code, read through the sub-format of an extensible header.
+std::uint16_t FormatTag(const std::string& file, std::span<const unsigned char> chunk) {
+    std::uint16_t tag = Le16(&chunk[0]);
+    if (tag != kExtensibleFormat) return tag;
+    if (chunk.size() < 40) Fail(file, "the extensible fmt chunk is shorter than 40 bytes");
+    if (!std::equal(std::begin(kSubFormatTail), std::end(kSubFormatTail), &chunk[26]))
+        Fail(file, "the extensible fmt chunk names an unknown sub-format");
+    return Le16(&chunk[24]);
+}
+
 Format ReadFormat(const std::string& file, std::span<const unsigned char> chunk) {
     if (chunk.size() < 16) Fail(file, "the fmt chunk is shorter than 16 bytes");
-    std::uint16_t tag = Le16(&chunk[0]);
+    std::uint16_t tag = FormatTag(file, chunk);
     Format f{Le16(&chunk[2]), int(Le32(&chunk[4])), Le16(&chunk[14])};
     std::uint16_t blockAlign = Le16(&chunk[12]);
     if (tag != kPcmFormat) Fail(file, "sample format " + std::to_string(tag) + " is not PCM");
@@ -51,11 +66,26 @@ std::shared_ptr<AudioClip> DecodeWav(const std::string& file, std::span<const un
     std::span<const unsigned char> fmt, data;
     bool haveFmt = false, haveData = false;
     for (size_t at = 12; at < bytes.size();) {
-        if (bytes.size() - at < 8) Fail(file, "a chunk header is cut off at byte " + std::to_string(at));
+        // Once the sound is found, what cannot be a whole chunk after it is left alone, as players do: a stray
+        // byte, or a chunk cut short by a truncated file.
+        if (bytes.size() - at < 8) {
+            if (haveFmt && haveData) break;
+            Fail(file, "a chunk header is cut off at byte " + std::to_string(at));
+        }
         std::string id(bytes.begin() + at, bytes.begin() + at + 4);
         std::uint32_t size = Le32(&bytes[at + 4]);
         at += 8;
-        if (size > bytes.size() - at) Fail(file, "the " + id + " chunk runs past the end of the file");
+        if (size > bytes.size() - at) {
+            // A streaming writer leaves the data size at 0xFFFFFFFF, and a truncated file ends inside its data:
+            // the sound is what is there.
+            if (id == "data") {
+                data = bytes.subspan(at);
+                haveData = true;
+                break;
+            }
+            if (haveFmt && haveData) break;
+            Fail(file, "the " + id + " chunk runs past the end of the file");
+        }
         auto body = bytes.subspan(at, size);
         if (id == "fmt ") {
             fmt = body;
@@ -70,9 +100,9 @@ std::shared_ptr<AudioClip> DecodeWav(const std::string& file, std::span<const un
     if (!haveData) Fail(file, "no data chunk");
     Format f = ReadFormat(file, fmt);
 
+    // A last sample frame cut short (a stray byte) is left out.
     size_t frameBytes = size_t(f.channels * f.bits / 8);
-    if (data.size() % frameBytes != 0) Fail(file, "the data chunk ends inside a sample frame");
-    std::vector<float> samples(data.size() / (f.bits / 8));
+    std::vector<float> samples(data.size() / frameBytes * size_t(f.channels));
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = f.bits == 8 ? (float(data[i]) - 128.0f) / 128.0f
                                  : float(std::int16_t(Le16(&data[2 * i]))) / 32768.0f;

@@ -1,6 +1,8 @@
 #pragma once
-// Sound files of the data folder: WAV (RIFF "WAVE") with a PCM "fmt " chunk, 8-bit unsigned or 16-bit
-// signed samples, mono or stereo, any sample rate, and one "data" chunk. Other chunks are skipped.
+// Sound files of the data folder: WAV (RIFF "WAVE") with a PCM "fmt " chunk, plain or extensible, 8-bit
+// unsigned or 16-bit signed samples, mono or stereo, any sample rate, and one "data" chunk. Other chunks are
+// skipped. As sound players do, a data chunk that runs past the end of the file (a streaming writer's size, a
+// truncated file) plays what is there, and a last sample frame cut short is left out.
 #include <memory>
 #include <span>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/audio/wav_file.hpp"
 #include "tests/engine/core/temp_folder.hpp"
@@ -24,6 +25,15 @@ std::string Fmt(int channels, int rate, int bits, int tag = 1, int blockAlign = 
     if (blockAlign < 0) blockAlign = channels * bits / 8;
     return Chunk("fmt ", Le(tag, 2) + Le(channels, 2) + Le(rate, 4) + Le(rate * blockAlign, 4) + Le(blockAlign, 2) +
                              Le(bits, 2));
+}
+
+// A WAVE_FORMAT_EXTENSIBLE fmt chunk whose sub-format GUID carries `subFormat`.
+std::string ExtensibleFmt(int channels, int rate, int bits, int subFormat) {
+    const int blockAlign = channels * bits / 8;
+    const std::string guidTail = {0, 0, 0, 0, 0x10, 0, char(0x80), 0, 0, char(0xAA), 0, 0x38, char(0x9B), 0x71};
+    return Chunk("fmt ", Le(0xFFFE, 2) + Le(channels, 2) + Le(rate, 4) + Le(rate * blockAlign, 4) + Le(blockAlign, 2) +
+                             Le(bits, 2) + Le(22, 2) + Le(bits, 2) + Le(channels == 2 ? 3 : 4, 4) + Le(subFormat, 2) +
+                             guidTail);
 }
 
 std::string Riff(const std::string& chunks) { return "RIFF" + Le(std::uint32_t(4 + chunks.size()), 4) + "WAVE" + chunks; }
@@ -88,15 +98,51 @@ TEST(WavFile, MalformedFilesAreRefusedNamingTheFileAndTheProblem) {
         {"24-bit", Riff(Fmt(1, 44100, 24) + Chunk("data", "abc")), "24-bit samples"},
         {"rate 0", Riff(Fmt(1, 0, 16) + Chunk("data", two)), "a sample rate of 0"},
         {"wrong block size", Riff(Fmt(2, 44100, 16, 1, 2) + Chunk("data", two)), "block size of 2 bytes"},
-        {"chunk past the end", Riff(Fmt(1, 44100, 16)) + "data" + Le(1000, 4) + two, "data chunk runs past the end"},
+        {"fmt past the end", Riff("") + "fmt " + Le(1000, 4) + two, "fmt  chunk runs past the end"},
+        {"chunk past the end before the data", Riff(Fmt(1, 44100, 16)) + "LIST" + Le(1000, 4) + two,
+         "LIST chunk runs past the end"},
         {"cut chunk header", Riff(Fmt(1, 44100, 16)) + "dat", "chunk header is cut off"},
-        {"partial frame", Riff(Fmt(2, 44100, 16) + Chunk("data", Le(0, 2) + Le(0, 2) + Le(0, 2))),
-         "ends inside a sample frame"},
+        {"extensible float", Riff(ExtensibleFmt(1, 44100, 32, 3) + Chunk("data", two + two)), "sample format 3 is not PCM"},
+        {"extensible 24-bit", Riff(ExtensibleFmt(1, 44100, 24, 1) + Chunk("data", "abc")), "24-bit samples"},
+        {"extensible four channels", Riff(ExtensibleFmt(4, 44100, 16, 1) + Chunk("data", two + two + two + two)),
+         "4 channels"},
+        {"extensible rate 0", Riff(ExtensibleFmt(1, 0, 16, 1) + Chunk("data", two)), "a sample rate of 0"},
+        {"extensible cut short", Riff(Chunk("fmt ", Fmt(1, 44100, 16).substr(8).replace(0, 2, Le(0xFFFE, 2))) +
+                                      Chunk("data", two)),
+         "extensible fmt chunk is shorter than 40 bytes"},
     };
     for (const Case& c : cases) {
         std::string error = DecodeError(c.bytes);
         EXPECT_EQ(error.rfind("sounds/test.wav: ", 0), 0u) << c.what << ": " << error;
         EXPECT_NE(error.find(c.problem), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(WavFile, FilesThatCommonToolsWriteAreRead) {
+    const std::string samples = Le(16384, 2) + Le(0xC000, 2);  // 0.5, -0.5
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int channels;
+        std::vector<float> data;
+    } cases[] = {
+        {"extensible 16-bit PCM", Riff(ExtensibleFmt(2, 44100, 16, 1) + Chunk("data", samples)), 2, {0.5f, -0.5f}},
+        {"a streaming writer's data size", Riff(Fmt(1, 44100, 16)) + "data" + Le(0xFFFFFFFF, 4) + samples, 1,
+         {0.5f, -0.5f}},
+        {"a truncated file", Riff(Fmt(1, 44100, 16)) + "data" + Le(1000, 4) + samples, 1, {0.5f, -0.5f}},
+        {"a stray byte in the data", Riff(Fmt(1, 44100, 16) + Chunk("data", samples + "x")), 1, {0.5f, -0.5f}},
+        {"a stereo frame cut short", Riff(Fmt(2, 44100, 16) + Chunk("data", samples + Le(0, 2))), 2, {0.5f, -0.5f}},
+        {"a stray byte after the data", Riff(Fmt(1, 44100, 16) + Chunk("data", samples)) + "x", 1, {0.5f, -0.5f}},
+        {"a chunk cut short after the data", Riff(Fmt(1, 44100, 16) + Chunk("data", samples)) + "LIST" + Le(99, 4), 1,
+         {0.5f, -0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<AudioClip> clip;
+        ASSERT_NO_THROW(clip = Decode(c.bytes)) << DecodeError(c.bytes);
+        EXPECT_EQ(clip->channels(), c.channels);
+        EXPECT_EQ(clip->frequency(), 44100);
+        EXPECT_EQ(clip->data(), c.data);
     }
 }
 
