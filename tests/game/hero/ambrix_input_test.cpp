@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/physics/collider2d.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/line_renderer.hpp"
 #include "engine/render/material.hpp"
@@ -118,6 +119,21 @@ TEST_F(AmbrixInputTest, ADragAndReleaseTeleportsTheHeroThroughItsAnimationEvents
     Frames(15);
     EXPECT_TRUE(hero->InState<game::AmbrixFlying>()) << "the clip's end resumed the flight";
     EXPECT_EQ(teleported->calls, 1);
+}
+
+// The hero's colliders are off from the release until the clip resumes the flight: what it was aimed at must
+// still lie under it then.
+TEST_F(AmbrixInputTest, TheCollidersComeBackWithTheHeroNearWhereItWasAimed) {
+    FlyLogic* hero = SpawnHero({-7, -4.5f});
+    Broadcast(Names::PlayStarted, hero);
+    Frames(10);
+    Drag(Position(hero), {-2, -3.5f});
+    Release();
+    ASSERT_TRUE(hero->InState<game::AmbrixTeleporting>());
+    for (int i = 0; i < 50 && hero->InState<game::AmbrixTeleporting>(); ++i) Frames(1);
+    ASSERT_TRUE(hero->InState<game::AmbrixFlying>());
+    EXPECT_TRUE(hero->GetComponent<engine::Collider2D>()->enabled());
+    EXPECT_LE(Vector2::Distance(Position(hero), {-2, -3.5f}), 0.2f);
 }
 
 // The target stays the one aimed: a touch that ends before the jump rewrites the input manager's end point only.
