@@ -260,6 +260,21 @@ TEST_P(LevelScripts, DyingOnAHazardReloadsTheLevelWithTheDeathCounted) {
         EXPECT_EQ(run.killerDeaths[kind], kind == int(c.killer) ? 1 : 0) << "killer kind " << kind;
 }
 
+// A jump aimed onto a fly-through switch presses it: the hero's colliders come back where it lands.
+TEST(LevelScriptsAim, AJumpAimedOntoTheSwitchPressesIt) {
+    const std::string onTheSwitch = R"({"time": 0.5, "phase": "down", "screen": [640, 360]}
+{"time": 0.56, "phase": "up"}
+{"time": 1.8, "phase": "down", "world": [-2.55, -2.0]}
+{"time": 1.84, "phase": "move", "world": [-1.3, -2.0]}
+{"time": 1.88, "phase": "move", "world": [0.0, -2.0]}
+{"time": 1.94, "phase": "up", "world": [0.0, -2.0]}
+)";
+    const Played run = PlayText(4, onTheSwitch);
+    EXPECT_EQ(run.Heard(Keys::HeroTeleported), 1) << run.trace;
+    EXPECT_EQ(run.Heard(Keys::SwitchPressed), 1) << run.trace;
+    EXPECT_EQ(run.Heard(Keys::LevelCompleted), 1) << run.trace;
+}
+
 // Only the game's last level is announced as the last one completed.
 TEST(LevelScriptsLastLevel, OnlyTheLastLevelIsAnnouncedAsTheLastCompleted) {
     const int last = kLastLevel;
