@@ -30,6 +30,7 @@ struct Stretch {
 };
 const Stretch kStretches[] = {
     {8, 40, 38},
+    {60, 88, 15},
 };
 constexpr int kRuns = 20;
 
