@@ -8,12 +8,14 @@ namespace engine {
 
 Component* AddComponentOfType(GameObject& go, const TypeInfo& type, std::vector<const Component*>& claimed) {
     Component* component = nullptr;
-    for (auto& c : go.components())
+    for (auto& owned : go.components()) {
+        Component* c = owned.get();
         if (!c->IsDestroyed() && std::type_index(typeid(*c)) == type.type &&
-            std::find(claimed.begin(), claimed.end(), c.get()) == claimed.end()) {
-            component = c.get();
+            std::find(claimed.begin(), claimed.end(), c) == claimed.end()) {
+            component = c;
             break;
         }
+    }
     if (!component) component = type.addTo(go);
     claimed.push_back(component);
     return component;

@@ -45,7 +45,8 @@ void CopyObjects(World& world, const GameObject& from, Transform* parent, Object
 // The copied components, in their order on each object; the field copies are left for when all exist.
 void CopyComponents(const GameObject& from, GameObject& to, ObjectMap& copies, std::vector<FieldCopy>& fields) {
     std::vector<const Component*> claimed;
-    for (auto& c : from.components()) {
+    for (auto& owned : from.components()) {
+        Component* c = owned.get();
         if (c->IsDestroyed() || typeid(*c) == typeid(Transform)) continue;
         const TypeInfo* type = Registry::Instance().Find(std::type_index(typeid(*c)));
         if (!type || !type->addTo) {
@@ -53,10 +54,10 @@ void CopyComponents(const GameObject& from, GameObject& to, ObjectMap& copies, s
             continue;
         }
         Component* made = AddComponentOfType(to, *type, claimed);
-        if (auto* behaviour = dynamic_cast<const Behaviour*>(c.get()))
+        if (auto* behaviour = dynamic_cast<const Behaviour*>(c))
             static_cast<Behaviour*>(made)->SetEnabled(behaviour->enabled());
-        copies[c.get()] = made;
-        fields.push_back({type, c.get(), made});
+        copies[c] = made;
+        fields.push_back({type, c, made});
     }
     copies[from.transform()] = to.transform();
 }

@@ -41,8 +41,10 @@ private:
                             {"rotation", ToJson(t.localRotation())},
                             {"scale", ToJson(t.localScale())}};
         nlohmann::json components = nlohmann::json::array();
-        for (auto& c : go.components())
+        for (auto& owned : go.components()) {
+            Component* c = owned.get();
             if (!c->IsDestroyed() && typeid(*c) != typeid(Transform)) WriteComponent(*c, components);
+        }
         out["components"] = std::move(components);
         return out;
     }
