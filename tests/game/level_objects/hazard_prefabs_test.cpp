@@ -15,12 +15,14 @@
 #include "game/core/notifications_key_provider.hpp"
 #include "game/hero/kill_player.hpp"
 #include "game/level_objects/cannon.hpp"
+#include "game/level_objects/button_msg_sender.hpp"
 #include "game/level_objects/cannon_bullet.hpp"
 #include "game/level_objects/crushing_obstacle.hpp"
 #include "game/level_objects/fan.hpp"
 #include "game/level_objects/moving_wall.hpp"
 #include "game/level_objects/pendulum_script.hpp"
 #include "game/level_objects/scaling_object.hpp"
+#include "game/level_objects/toggle_animation_on_button.hpp"
 #include "tests/game/core/game_core_fixture.hpp"
 
 using engine::GameObject;
@@ -117,6 +119,34 @@ TEST_F(HazardPrefabsTest, TheGamesHazardPrefabsFindTheirPartsAndMove) {
     }
     EXPECT_EQ(log_.Count(LogType::Error), 0);
     EXPECT_EQ(log_.Count(LogType::Exception), 0);
+}
+
+// A level wires its fan to a switch channel: every press of that channel turns the fan on by a quarter turn,
+// and a press of another channel leaves it standing. Placed half a degree short of a stop, it stops each time
+// half a degree short of the next one.
+TEST_F(HazardPrefabsTest, TheFanPrefabTurnsAQuarterTurnOnEveryPressOfItsSwitch) {
+    engine::Ref<GameObject> fan = Place("prefabs/fan.json");
+    ASSERT_NE(fan, nullptr);
+    fan->GetComponent<game::ToggleAnimationOnButton>()->buttonId = 3;
+    fan->transform()->SetEulerAngles({0, 0, 89.5f});
+    GameObject* switchObject = GameObject::Create("Switch");
+    auto* sender = switchObject->AddComponent<game::ButtonMsgSender>();
+    world.Run(2, 0.02f);
+    game::NotificationManager* hub = game::GameManager::GetNotificationManager();
+    const struct {
+        int channel;
+        float restAngle;
+    } presses[] = {{3, 359.5f}, {4, 359.5f}, {3, 269.5f}, {3, 179.5f}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(testing::Message() << "channel " << press.channel);
+        sender->buttonId = press.channel;
+        hub->Broadcast(game::NotificationsKeyProvider::SwitchPressed, sender);
+        world.Run(60, 0.02f);
+        EXPECT_NEAR(fan->transform()->eulerAngles().z, press.restAngle, 0.05f);
+    }
+    engine::Object::DestroyImmediate(fan.Get());
+    engine::Object::DestroyImmediate(switchObject);
+    EXPECT_EQ(log_.Count(LogType::Error), 0);
 }
 
 namespace {

@@ -205,6 +205,7 @@ const LevelCase kLevels[] = {
     {32, Killer::Moving},
     {33, Killer::Fixed},
     {34, Killer::Fixed},
+    {35, Killer::Fixed},
     {41, Killer::Shot},
     {42, Killer::Fixed},
     {43, Killer::Fixed},
