@@ -206,6 +206,7 @@ const LevelCase kLevels[] = {
     {33, Killer::Fixed},
     {34, Killer::Fixed},
     {35, Killer::Fixed},
+    {38, Killer::Moving},
     {41, Killer::Shot},
     {42, Killer::Fixed},
     {43, Killer::Fixed},
