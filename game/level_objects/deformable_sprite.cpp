@@ -187,10 +187,9 @@ void DeformableSprite::UpdateBindPoses(const std::vector<Ref<Transform>>& b) {
     skinnedRenderer->bones = b;
     if (b.empty() || !skinnedRenderer->sharedMesh) return;
     if (!ComputeBoneWeights()) return;
-    engine::Matrix4x4 spriteToWorld = transform()->localToWorldMatrix();
     std::vector<engine::Matrix4x4> poses;
     for (const Ref<Transform>& bone : b)
-        poses.push_back(bone ? bone->worldToLocalMatrix() * spriteToWorld : engine::Matrix4x4::identity);
+        poses.push_back(bone ? SpriteFromBone(*bone).inverse() : engine::Matrix4x4::identity);
     skinnedRenderer->sharedMesh->bindposes = std::move(poses);
 }
 
@@ -216,8 +215,8 @@ bool DeformableSprite::ComputeBoneWeights() {
         if (!marker) continue;
         for (const Ref<Transform>& child : marker->children)
             if (child)
-                segments.push_back({l, transform()->InverseTransformPoint(bone->position()),
-                                    transform()->InverseTransformPoint(child->position())});
+                segments.push_back({l, SpriteFromBone(*bone).MultiplyPoint3x4(Vector3::zero),
+                                    SpriteFromBone(*child).MultiplyPoint3x4(Vector3::zero)});
     }
 
     std::vector<engine::BoneWeight> weights = mesh.boneWeights;
@@ -256,6 +255,17 @@ bool DeformableSprite::ComputeBoneWeights() {
     if (editBones) mesh.colors = std::move(preview);
     mesh.boneWeights = std::move(weights);
     return true;
+}
+
+engine::Matrix4x4 DeformableSprite::SpriteFromBone(const Transform& bone) const {
+    // Layouts give 2D objects no depth scale, and such a sprite's world matrix has no inverse; a bone under the
+    // sprite is therefore placed by the local matrices between them.
+    engine::Matrix4x4 m = engine::Matrix4x4::identity;
+    for (const Transform* t = &bone; t; t = t->parent()) {
+        if (t == transform()) return m;
+        m = engine::Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale()) * m;
+    }
+    return transform()->worldToLocalMatrix() * bone.localToWorldMatrix();
 }
 
 float DeformableSprite::DistanceToSegment(Vector3 p, Vector3 a, Vector3 b) {

@@ -82,6 +82,8 @@ public:
 
 private:
     engine::Transform* MakeRootBone();
+    // The bone's local space in the sprite's local space.
+    engine::Matrix4x4 SpriteFromBone(const engine::Transform& bone) const;
 };
 
 }  // namespace game

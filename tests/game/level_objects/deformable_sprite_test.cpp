@@ -173,6 +173,27 @@ TEST_F(DeformableSpriteTest, MovingABoneBendsThePicture) {
     EXPECT_LT(after[0].x - before[0].x, 0.5f) << "the bottom mostly stays with the root";
 }
 
+TEST_F(DeformableSpriteTest, ASpriteFlatInDepthKeepsItsPictureAndBends) {
+    // Level layouts scale objects in x and y only, which leaves a depth scale of 0: the sprite's world matrix
+    // then has no inverse.
+    Transform* upper = Bone("Upper", {0, 0, 0});
+    root->SetPosition({0, -0.5f, 0});
+    Segment(root, {0, 0, 0});
+    Segment(upper, {0, 0.5f, 0});
+    sprite->transform()->SetLocalScale({2, 2, 0});
+    Bind({root, upper});
+    std::vector<Vector3> before = sprite->skinnedRenderer->SkinnedVertices();
+    EXPECT_EQ(before[0], Vector3(-1, -1, 0)) << "unbent, at twice the size";
+    EXPECT_EQ(before[3], Vector3(1, 1, 0));
+    EXPECT_EQ(WeightsOf(3).boneIndex0, 1) << "the top corner is nearest the upper segment";
+    EXPECT_NEAR(WeightsOf(3).weight0, 0.8f, 1e-5f);
+
+    upper->SetLocalPosition(upper->localPosition() + Vector3(0.5f, 0, 0));
+    std::vector<Vector3> after = sprite->skinnedRenderer->SkinnedVertices();
+    EXPECT_NEAR(after[3].x - before[3].x, 0.8f, 1e-4f) << "its share of the upper bone's move of 1 in the world";
+    EXPECT_NEAR(after[0].x - before[0].x, 0.0f, 0.2f) << "the bottom mostly stays with the root";
+}
+
 TEST_F(DeformableSpriteTest, ARootBoneOutsideTheBonesChangesNeitherWeightsNorBindPoses) {
     Transform* a = Bone("A", {0, 0, 0});
     Segment(a, {0, 1, 0});
