@@ -16,6 +16,9 @@
 
 #include "engine/core/application.hpp"
 #include "engine/core/debug.hpp"
+#include "engine/core/quaternion.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/vector2.hpp"
 #include "engine/core/user_folder.hpp"
 #include "engine/core/world.hpp"
 #include "engine/host/host_app.hpp"
@@ -39,7 +42,6 @@
 #include "game/level_objects/cloud.hpp"
 #include "game/level_objects/fly_through_button.hpp"
 #include "game/level_objects/star.hpp"
-#include "game/level_objects/waypoint.hpp"
 #include "tests/engine/core/temp_folder.hpp"
 
 namespace {
@@ -206,6 +208,7 @@ const LevelCase kLevels[] = {
     {33, Killer::Fixed},
     {34, Killer::Fixed},
     {35, Killer::Fixed},
+    {36, Killer::Moving},
     {38, Killer::Moving},
     {41, Killer::Shot},
     {42, Killer::Fixed},
@@ -397,19 +400,32 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelPlayArea,
 
 namespace {
 
-// The x range the main camera travels: from where it starts to where a waypoint stops it (its trigger met by
-// the camera's own trigger area); a view without a path stays where it starts.
-std::pair<float, float> ViewPath(const engine::Camera& camera) {
-    const float startX = camera.transform()->position().x;
-    if (!camera.GetComponent<game::CameraMovement>()) return {startX, startX};
-    auto* area = camera.GetComponentInChildren<engine::CircleCollider2D>();
-    float stopX = startX;
-    for (game::Waypoint* stop : engine::FindObjectsOfType<game::Waypoint>()) {
-        auto* box = stop->GetComponent<engine::BoxCollider2D>();
-        if (!stop->setSpeed || stop->speed != 0 || !box || !area) continue;
-        stopX = std::max(stopX, stop->transform()->position().x - box->size().x / 2 - area->radius());
+// Where the main camera shows the level from: its poses, frame by frame, as it travels its path (re-targeted
+// by its checkpoints and waypoints, turning its roll) until a waypoint stops it or a play's time has passed.
+// The hero is taken out so that it cannot end the run; a view without a path stays where it starts.
+struct ViewPose {
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+};
+std::vector<ViewPose> ViewPath(engine::World& world, engine::Camera& camera) {
+    engine::Transform* view = camera.transform();
+    std::vector<ViewPose> path{{view->position(), view->rotation()}};
+    auto* movement = camera.GetComponent<game::CameraMovement>();
+    if (!movement) return path;
+    for (game::FlyLogic* hero : world.FindObjectsOfType<game::FlyLogic>()) hero->gameObject()->SetActive(false);
+    movement->moving = true;
+    for (int frame = 0; frame < kFrames && movement->speed != 0; ++frame) {
+        world.Step(0.02f);
+        path.push_back({view->position(), view->rotation()});
     }
-    return {startX, stopX};
+    return path;
+}
+
+const ViewPose& NearestPose(const std::vector<ViewPose>& path, engine::Vector3 p) {
+    auto flat = [p](const ViewPose& pose) {
+        return engine::Vector2(pose.position.x - p.x, pose.position.y - p.y).sqrMagnitude();
+    };
+    return *std::ranges::min_element(path, {}, flat);
 }
 
 }  // namespace
@@ -439,17 +455,19 @@ TEST_P(LevelPlayArea, EveryPartLiesOnTheScreenInsideThePlayArea) {
         add(world.FindObjectsOfType<game::FlyThroughButton>());
         EXPECT_GE(parts.size(), size_t(2 + kStarsPerLevel + 1)) << "a hero, a goal, the stars and a hazard at least";
         using game::ScreenProperties;
-        const auto [startX, stopX] = ViewPath(*camera);
-        const engine::Vector3 start = camera->transform()->position();
-        for (engine::Component* part : parts) {
+        std::vector<std::pair<std::string, engine::Vector3>> placed;
+        for (engine::Component* part : parts) placed.emplace_back(part->ToString(), part->transform()->position());
+        const std::vector<ViewPose> path = ViewPath(world, *camera);
+        for (const auto& [name, p] : placed) {
             // A moving view shows each part from the point of its path nearest to it.
-            const engine::Vector3 p = part->transform()->position();
-            camera->transform()->SetPosition({std::clamp(p.x, startX, stopX), start.y, start.z});
+            const ViewPose& pose = NearestPose(path, p);
+            camera->transform()->SetPosition(pose.position);
+            camera->transform()->SetRotation(pose.rotation);
             const engine::Vector3 v = camera->WorldToViewportPoint(p);
-            EXPECT_TRUE(v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1) << part->ToString() << " off the screen";
+            EXPECT_TRUE(v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1) << name << " off the screen";
             EXPECT_TRUE(v.x > ScreenProperties::minX && v.x < ScreenProperties::maxX && v.y > ScreenProperties::minY &&
                         v.y < ScreenProperties::maxY)
-                << part->ToString() << " outside the play area";
+                << name << " outside the play area";
         }
     }
     engine::Screen::width = 1280;
