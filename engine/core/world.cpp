@@ -151,15 +151,16 @@ void World::RemoveSystem(int id) {
 }
 
 // Systems may add or remove systems while they run (an animation event disables another animator): the pass
-// runs the ones present when it began that are still present, and new ones wait for the next pass.
+// runs the ones present when it began that are still present, and new ones wait for the next pass. Systems
+// are kept in the order of their ids, so the pass finds its place again by the last id it ran.
 void World::RunSystems(Phase phase) {
-    std::vector<int> ids;
-    for (auto& s : systems_)
-        if (s.phase == phase) ids.push_back(s.id);
-    for (int id : ids) {
-        auto it = std::find_if(systems_.begin(), systems_.end(), [id](const System& s) { return s.id == id; });
-        if (it == systems_.end()) continue;
-        auto run = it->run;
+    const int firstNew = nextSystemId_;
+    for (int last = 0;;) {
+        auto it = std::upper_bound(systems_.begin(), systems_.end(), last, [](int id, const System& s) { return id < s.id; });
+        while (it != systems_.end() && it->phase != phase) ++it;
+        if (it == systems_.end() || it->id >= firstNew) return;
+        last = it->id;
+        auto run = it->run;  // a system may remove itself
         Guard(run);
     }
 }
@@ -354,11 +355,11 @@ const std::vector<Ref<Script>>& World::SortedScripts() {
 template <class F>
 void World::ForEachScript(F&& message) {
     // A copy: scripts made or destroyed by a message must not disturb this walk.
-    std::vector<Ref<Script>> scripts = SortedScripts();
-    for (auto& ref : scripts) {
-        Script* s = ref.Get();
-        if (s && s->started_ && s->isActiveAndEnabled()) Guard([&] { message(s); });
-    }
+    SnapshotBuffers<Script*>::Snapshot scripts(scriptWalks_);
+    const std::vector<Ref<Script>>& sorted = SortedScripts();
+    scripts.items().assign(sorted.begin(), sorted.end());
+    for (Script* s : scripts.items())
+        if (s && !s->IsDestroyed() && s->started_ && s->isActiveAndEnabled()) Guard([&] { message(s); });
 }
 
 void World::RunPendingStarts() {
@@ -530,8 +531,9 @@ void World::Resume(CoroutineState& s) {
 }
 
 void World::ResumeCoroutines(WaitKind kind) {
-    std::vector<std::shared_ptr<CoroutineState>> snapshot = coroutines_;
-    for (auto& s : snapshot) {
+    SnapshotBuffers<CoroutineState*>::Snapshot snapshot(coroutineWalks_);
+    for (auto& s : coroutines_) snapshot.items().push_back(s.get());
+    for (CoroutineState* s : snapshot.items()) {
         if (s->done || s->stopped || s->running || !s->handle) continue;
         auto& p = PromiseOf(*s);
         bool laterFrame = p.waitFrame < Time::frameCount;

@@ -26,6 +26,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/script.hpp"
+#include "engine/core/snapshot.hpp"
 #include "engine/core/time.hpp"
 
 namespace engine {
@@ -164,6 +165,11 @@ private:
     void DestroyComponent(Component* c);
     void DeleteDead();
     const std::vector<Ref<Script>>& SortedScripts();
+
+    // Walks over copies of the script and coroutine lists. Plain pointers: nothing is deleted before the end of
+    // the frame, and the walks test whether what they meet was destroyed meanwhile.
+    SnapshotBuffers<Script*> scriptWalks_;
+    SnapshotBuffers<CoroutineState*> coroutineWalks_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Script*> scripts_;
