@@ -210,6 +210,7 @@ const LevelCase kLevels[] = {
     {35, Killer::Fixed},
     {36, Killer::Moving},
     {38, Killer::Moving},
+    {39, Killer::Shot},
     {41, Killer::Shot},
     {42, Killer::Fixed},
     {43, Killer::Fixed},
