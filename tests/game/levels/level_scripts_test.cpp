@@ -211,6 +211,7 @@ const LevelCase kLevels[] = {
     {36, Killer::Moving},
     {38, Killer::Moving},
     {39, Killer::Shot},
+    {40, Killer::Moving},
     {41, Killer::Shot},
     {42, Killer::Fixed},
     {43, Killer::Fixed},
