@@ -209,6 +209,7 @@ const LevelCase kLevels[] = {
     {34, Killer::Fixed},
     {35, Killer::Fixed},
     {36, Killer::Moving},
+    {37, Killer::Fixed},
     {38, Killer::Moving},
     {39, Killer::Shot},
     {40, Killer::Moving},
