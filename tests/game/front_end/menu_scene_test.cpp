@@ -15,7 +15,9 @@
 #include "engine/ui/canvas.hpp"
 #include "game/front_end/level_button_logic.hpp"
 #include "game/front_end/menu_logic.hpp"
+#include "game/core/level_manager.hpp"
 #include "game/core/notifications_key_provider.hpp"
+#include "game/core/scene_manager.hpp"
 #include "game/hud/hud_menu_logic.hpp"
 #include "game/front_end/map_controller.hpp"
 #include "game/front_end/scroll_center.hpp"
@@ -330,6 +332,25 @@ TEST_F(MenuSceneTest, EveryLabelFitsItsButtonInEveryLanguage) {
 }  // namespace
 
 namespace {
+
+// Every button of the map starts its own level: the player reaches each of the game's levels from the map.
+class MenuButtonTest : public MenuSceneTest, public ::testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Levels, MenuButtonTest, ::testing::Range(1, game::LevelManager::maxLevel + 1),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+TEST_P(MenuButtonTest, TheLevelsMapButtonStartsIt) {
+    const int level = GetParam();
+    ASSERT_NE(menu, nullptr);
+    Unlock(level);
+    const std::string scene = std::string(game::SceneManager::LevelScenePrefix) + std::to_string(level);
+    menu->frontPanel->Find("PlayButton")->GetComponent<engine::Button>()->onClick.Invoke();
+    world.Run(100, 0.02f);  // past the movie
+    ASSERT_NE(Node(level), nullptr);
+    Node(level)->Find(MenuLogic::LevelButtonChildName)->GetComponent<engine::Button>()->onClick.Invoke();
+    for (int frame = 0; frame < 200 && engine::SceneLoader::loadedLevelName() != scene; ++frame) world.Step(0.02f);
+    EXPECT_EQ(engine::SceneLoader::loadedLevelName(), scene);
+}
 
 // A player's round: Play on the front screen, level 1 on the map, a tap that starts the flight to the goal,
 // then the result's menu button; the map opens zoomed in on level 1, centred on it, showing its three stars.

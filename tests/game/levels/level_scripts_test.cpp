@@ -167,6 +167,28 @@ void ExpectCompletedWithEveryStar(const Played& run, int level) {
     EXPECT_EQ(run.totalDeaths, 0);
 }
 
+using Gesture = std::vector<nlohmann::json>;
+
+std::string Text(const std::vector<Gesture>& gestures) {
+    std::string text;
+    for (const Gesture& gesture : gestures)
+        for (const nlohmann::json& touch : gesture) text += touch.dump() + "\n";
+    return text;
+}
+
+// The display's buttons on a 1280x720 screen, in the scripts' screen points (from the bottom left).
+constexpr std::array<int, 2> kPauseButton = {1215, 655};
+constexpr std::array<int, 2> kResumeButton = {440, 165};
+constexpr std::array<int, 2> kNextButton = {925, 145};
+
+Gesture Tap(double time, std::array<int, 2> screen) {
+    return {{{"time", time}, {"phase", "down"}, {"screen", screen}}, {{"time", time + 0.06}, {"phase", "up"}}};
+}
+
+// "Next" is tapped once every script is over and the result shows, and the following level gets a few frames.
+constexpr double kNextAt = kFrames * 0.02 + 0.1;
+constexpr int kNextFrames = 40;
+
 struct LevelCase {
     int level;
     Killer killer;  // the kind of the hazard the death script runs into
@@ -247,11 +269,16 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Levels, LevelScripts, ::testing::ValuesIn(kLevels),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
+// After the solution, the result's "Next" leads on to the following level, so the game plays through from the
+// first level to the last.
 TEST_P(LevelScripts, TheSolutionReachesTheGoalWithEveryStarAndNoDeath) {
     const int level = GetParam().level;
-    const Played run = Play(level, Script());
+    const Played run = PlayText(level, ReadScript(Script()) + Text({Tap(kNextAt, kNextButton)}), kFrames + kNextFrames);
     ExpectCompletedWithEveryStar(run, level);
     EXPECT_EQ(run.errorsLogged, 0) << "the level's data loads and plays without an error";
+    if (level < kLastLevel) {
+        EXPECT_EQ(run.Count("scene", LevelName(level + 1)), 1) << "\"Next\" loads the following level\n" << run.trace;
+    }
 }
 
 TEST_P(LevelScripts, DyingOnAHazardReloadsTheLevelWithTheDeathCounted) {
@@ -266,6 +293,12 @@ TEST_P(LevelScripts, DyingOnAHazardReloadsTheLevelWithTheDeathCounted) {
     EXPECT_EQ(run.outOfViewDeaths, 0) << "killed by a hazard, not by leaving the view";
     for (int kind = 0; kind < 3; ++kind)
         EXPECT_EQ(run.killerDeaths[kind], kind == int(c.killer) ? 1 : 0) << "killer kind " << kind;
+}
+
+// The table plays every level of the game, each once and in order, so the chain of "Next" above has no gap.
+TEST(LevelScriptsTable, HoldsEveryLevelOfTheGameOnce) {
+    ASSERT_EQ(std::size(kLevels), size_t(kLastLevel));
+    for (int n = 1; n <= kLastLevel; ++n) EXPECT_EQ(kLevels[n - 1].level, n);
 }
 
 // A jump aimed onto a fly-through switch presses it: the hero's colliders come back where it lands.
@@ -320,8 +353,6 @@ const Miss kMisses[] = {
 
 void PrintTo(const Miss& miss, std::ostream* os) { *os << miss.name; }
 
-using Gesture = std::vector<nlohmann::json>;
-
 std::vector<Gesture> Gestures(const std::string& script) {
     std::vector<Gesture> gestures;
     std::istringstream lines(script);
@@ -332,13 +363,6 @@ std::vector<Gesture> Gestures(const std::string& script) {
         gestures.back().push_back(std::move(touch));
     }
     return gestures;
-}
-
-std::string Text(const std::vector<Gesture>& gestures) {
-    std::string text;
-    for (const Gesture& gesture : gestures)
-        for (const nlohmann::json& touch : gesture) text += touch.dump() + "\n";
-    return text;
 }
 
 double Time(const nlohmann::json& touch) { return touch["time"].get<double>(); }
@@ -481,14 +505,6 @@ TEST_P(LevelPlayArea, EveryPartLiesOnTheScreenInsideThePlayArea) {
 
 // A pause, a tip and the start tip freeze the level: nothing happens under them until the game resumes, and
 // then the level plays on as if the pause had not been.
-
-// The display's buttons on a 1280x720 screen, in the scripts' screen points (from the bottom left).
-constexpr std::array<int, 2> kPauseButton = {1215, 655};
-constexpr std::array<int, 2> kResumeButton = {440, 165};
-
-Gesture Tap(double time, std::array<int, 2> screen) {
-    return {{{"time", time}, {"phase", "down"}, {"screen", screen}}, {{"time", time + 0.06}, {"phase", "up"}}};
-}
 
 class LevelPause : public ::testing::TestWithParam<int> {};
 
