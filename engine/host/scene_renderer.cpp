@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/application.hpp"
 #include "engine/core/debug.hpp"
@@ -29,10 +30,23 @@ namespace {
 
 constexpr int kTextMeshPixels = 48;  // text meshes are drawn from this size and scaled to their world size
 constexpr size_t kTextCacheLimit = 512;
+constexpr float kPixelLimit = 1 << 24;  // screen coordinates beyond are not taken for whole pixels
 
 SDL_Color ToSdl(Color c) {
     auto ch = [](float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+bool AllOpaque(SDL_Surface* surface) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    bool opaque = true;
+    for (int y = 0; y < rgba->h && opaque; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w && opaque; ++x) opaque = row[x * 4 + 3] == 255;
+    }
+    SDL_FreeSurface(rgba);
+    return opaque;
 }
 
 // Where the text block starts across and down its box, for an anchor or alignment: 0, 0.5 or 1.
@@ -43,52 +57,104 @@ Vector2 AnchorFactors(TextAnchor anchor) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
-    SDL_RendererInfo info;
-    oneTriangleAtATime_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Submission submission)
+    : renderer_(renderer), submission_(submission) {
     if (!TTF_WasInit() && TTF_Init() != 0) Debug::LogError(std::string("text drawing unavailable: ") + TTF_GetError());
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.second);
+    for (auto& [key, made] : textures_) SDL_DestroyTexture(made.drawn.texture);
     for (auto& [key, image] : texts_) SDL_DestroyTexture(image.texture);
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
 }
 
-SDL_FPoint SceneRenderer::ToScreen(Vector3 world, Camera* camera) const {
-    Vector3 s = camera ? camera->WorldToScreenPoint(world) : world;
-    return {s.x, float(height_) - s.y};
+bool SceneRenderer::Project(std::span<const Vertex> vertices, const CameraProjection* camera) {
+    screen_.clear();
+    for (const Vertex& v : vertices) {
+        Vector3 s = camera ? camera->WorldToScreenPoint(v.world) : v.world;
+        if (camera && s.z < camera->nearClipPlane) return false;  // behind the camera
+        // Texture rows run from the top in SDL, from the bottom in the engine.
+        screen_.push_back({{s.x, float(height_) - s.y}, ToSdl(v.color), {v.uv.x, 1.0f - v.uv.y}});
+    }
+    return true;
 }
 
-void SceneRenderer::Triangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices, SDL_Texture* texture,
-                              Camera* camera) {
-    std::vector<SDL_Vertex> out;
-    out.reserve(vertices.size());
-    for (const Vertex& v : vertices) {
-        if (camera && camera->WorldToScreenPoint(v.world).z < camera->nearClipPlane) return;  // behind the camera
-        // Texture rows run from the top in SDL, from the bottom in the engine.
-        out.push_back({ToScreen(v.world, camera), ToSdl(v.color), {v.uv.x, 1.0f - v.uv.y}});
+void SceneRenderer::Triangles(std::span<const Vertex> vertices, std::span<const int> indices, Drawn texture,
+                              const CameraProjection* camera) {
+    if (Project(vertices, camera)) AddTriangles(indices, texture);
+}
+
+void SceneRenderer::AddTriangles(std::span<const int> indices, Drawn texture) {
+    for (size_t i = 0; i + 3 <= indices.size(); i += 3) {
+        const int* corner = indices.data() + i;
+        auto outside = [&](int k) { return k < 0 || size_t(k) >= screen_.size(); };
+        if (outside(corner[0]) || outside(corner[1]) || outside(corner[2])) continue;  // as SDL refuses it
+        bool opaque = texture.opaque && submission_ == Submission::Batched;
+        for (int k = 0; k < 3; ++k) opaque = opaque && screen_[size_t(corner[k])].color.a == 255;
+        SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : texture.texture ? SDL_BLENDMODE_BLEND : drawBlend_;
+        if (texture.texture != batchTexture_ || blend != batchBlend_) Flush();
+        batchTexture_ = texture.texture;
+        batchBlend_ = blend;
+        for (int k = 0; k < 3; ++k) batch_.push_back(screen_[size_t(corner[k])]);
+        if (submission_ == Submission::OneByOne) Flush();
     }
-    if (!oneTriangleAtATime_) {
-        SDL_RenderGeometry(renderer_, texture, out.data(), int(out.size()), indices.data(), int(indices.size()));
+}
+
+void SceneRenderer::Flush() {
+    if (batch_.empty()) return;
+    // Each triangle has vertices of its own, named by index: the software renderer takes two triangles that share
+    // vertices, or six plain vertices, that make an upright rectangle for one copy of the texture, which can mirror
+    // it but not turn it, so a sprite turned by a quarter would come out mirrored.
+    while (sequence_.size() < batch_.size()) sequence_.push_back(int(sequence_.size()));
+    if (batchTexture_) SDL_SetTextureBlendMode(batchTexture_, batchBlend_);
+    else SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
+    SDL_RenderGeometry(renderer_, batchTexture_, batch_.data(), int(batch_.size()), sequence_.data(), int(batch_.size()));
+    if (!batchTexture_) SDL_SetRenderDrawBlendMode(renderer_, drawBlend_);
+    batch_.clear();
+}
+
+void SceneRenderer::Quad(const Vector3 c[4], Color color, Drawn texture, const CameraProjection* camera, Vector2 uvMin,
+                         Vector2 uvMax) {
+    const Vertex v[] = {{c[0], {uvMin.x, uvMin.y}, color},
+                        {c[1], {uvMax.x, uvMin.y}, color},
+                        {c[2], {uvMax.x, uvMax.y}, color},
+                        {c[3], {uvMin.x, uvMax.y}, color}};
+    if (!Project(v, camera)) return;
+    if (std::optional<SDL_Rect> area = PlainPixelRect(texture)) {
+        Flush();
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, screen_[0].color.r, screen_[0].color.g, screen_[0].color.b, 255);
+        SDL_RenderFillRect(renderer_, &*area);
+        SDL_SetRenderDrawBlendMode(renderer_, drawBlend_);
         return;
     }
-    for (size_t i = 0; i + 3 <= indices.size(); i += 3)
-        SDL_RenderGeometry(renderer_, texture, out.data(), int(out.size()), indices.data() + i, 3);
+    static constexpr int kCorners[] = {0, 1, 2, 0, 2, 3};
+    AddTriangles(kCorners, texture);
 }
 
-void SceneRenderer::Quad(const Vector3 c[4], Color color, SDL_Texture* texture, Camera* camera, Vector2 uvMin, Vector2 uvMax) {
-    std::vector<Vertex> v = {{c[0], {uvMin.x, uvMin.y}, color},
-                             {c[1], {uvMax.x, uvMin.y}, color},
-                             {c[2], {uvMax.x, uvMax.y}, color},
-                             {c[3], {uvMin.x, uvMax.y}, color}};
-    Triangles(v, {0, 1, 2, 0, 2, 3}, texture, camera);
+std::optional<SDL_Rect> SceneRenderer::PlainPixelRect(Drawn texture) const {
+    if (texture.texture || submission_ != Submission::Batched || screen_[0].color.a != 255) return std::nullopt;
+    SDL_FPoint p[4];
+    for (int k = 0; k < 4; ++k) {
+        const SDL_Vertex& v = screen_[size_t(k)];
+        if (std::memcmp(&v.color, &screen_[0].color, sizeof v.color) != 0) return std::nullopt;
+        p[k] = v.position;
+        auto wholePixel = [](float f) { return f == std::floor(f) && std::fabs(f) < kPixelLimit; };
+        if (!wholePixel(p[k].x) || !wholePixel(p[k].y)) return std::nullopt;
+    }
+    bool upright = (p[0].x == p[3].x && p[1].x == p[2].x && p[0].y == p[1].y && p[2].y == p[3].y) ||
+                   (p[0].x == p[1].x && p[2].x == p[3].x && p[1].y == p[2].y && p[0].y == p[3].y);
+    if (!upright) return std::nullopt;
+    int x0 = int(std::min(p[0].x, p[2].x)), x1 = int(std::max(p[0].x, p[2].x));
+    int y0 = int(std::min(p[0].y, p[2].y)), y1 = int(std::max(p[0].y, p[2].y));
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-SDL_Texture* SceneRenderer::TextureOf(const std::shared_ptr<Texture>& texture) {
-    if (!texture) return nullptr;
+SceneRenderer::Drawn SceneRenderer::TextureOf(const std::shared_ptr<Texture>& texture) {
+    if (!texture) return {};
     auto it = textures_.find(texture.get());
-    if (it != textures_.end() && !it->second.first.expired()) return it->second.second;
+    if (it != textures_.end() && !it->second.source.expired()) return it->second.drawn;
     SDL_Surface* surface = nullptr;
     if (!texture->path.empty()) {
         try {
@@ -101,10 +167,16 @@ SDL_Texture* SceneRenderer::TextureOf(const std::shared_ptr<Texture>& texture) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, texture->width, texture->height, 32, SDL_PIXELFORMAT_RGBA32);
         if (surface) std::memcpy(surface->pixels, texture->pixels.data(), texture->pixels.size() * 4);
     }
-    SDL_Texture* made = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
-    if (surface) SDL_FreeSurface(surface);
-    if (made) SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-    if (it != textures_.end()) SDL_DestroyTexture(it->second.second);
+    Drawn made;
+    if (surface) {
+        made = {SDL_CreateTextureFromSurface(renderer_, surface), AllOpaque(surface)};
+        SDL_FreeSurface(surface);
+    }
+    if (!made.texture) made.opaque = true;  // drawn in its plain colour
+    if (it != textures_.end()) {
+        Flush();
+        SDL_DestroyTexture(it->second.drawn.texture);
+    }
     textures_[texture.get()] = {texture, made};
     return made;
 }
@@ -128,8 +200,8 @@ TTF_Font* SceneRenderer::FontOf(const std::shared_ptr<Font>& font, int pixelSize
 }
 
 SceneRenderer::TextImage SceneRenderer::TextOf(const std::string& text, const std::shared_ptr<Font>& font, int pixelSize) {
-    std::string key = (font ? font->path : "") + "|" + std::to_string(pixelSize) + "|" + text;
-    if (auto it = texts_.find(key); it != texts_.end()) return it->second;
+    textKey_.assign(font ? font->path : "").append("|").append(std::to_string(pixelSize)).append("|").append(text);
+    if (auto it = texts_.find(textKey_); it != texts_.end()) return it->second;
     TextImage image;
     if (TTF_Font* f = FontOf(font, pixelSize); f && !text.empty()) {
         if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
@@ -138,20 +210,21 @@ SceneRenderer::TextImage SceneRenderer::TextOf(const std::string& text, const st
         }
     }
     if (texts_.size() >= kTextCacheLimit) {
+        Flush();
         for (auto& [k, old] : texts_) SDL_DestroyTexture(old.texture);
         texts_.clear();
     }
-    texts_[key] = image;
+    texts_[textKey_] = image;
     return image;
 }
 
-void SceneRenderer::DrawRenderer(Renderer& r, Camera& camera) {
+void SceneRenderer::DrawRenderer(Renderer& r, const CameraProjection& camera) {
     // A renderer's property block overrides its material's tint and main texture.
     const MaterialPropertyBlock& block = r.propertyBlock();
     Color tint = block.GetColor(Material::kColor).value_or(r.material ? r.material->color : Color::white);
     std::shared_ptr<Texture> mainTexture = block.GetTexture(Material::kMainTexture);
     if (!mainTexture && r.material) mainTexture = r.material->mainTexture;
-    SDL_Texture* materialTexture = TextureOf(mainTexture);
+    Drawn materialTexture = TextureOf(mainTexture);
     Transform* t = r.transform();
 
     if (auto* s = dynamic_cast<SpriteRenderer*>(&r)) {
@@ -169,10 +242,10 @@ void SceneRenderer::DrawRenderer(Renderer& r, Camera& camera) {
         if (!skinned->sharedMesh) return;
         const Mesh& mesh = *skinned->sharedMesh;
         std::vector<Vector3> world = skinned->SkinnedVertices();
-        std::vector<Vertex> v;
+        meshVertices_.clear();
         for (size_t i = 0; i < world.size(); ++i)
-            v.push_back({world[i], i < mesh.uv.size() ? mesh.uv[i] : Vector2(), (i < mesh.colors.size() ? mesh.colors[i] : Color::white) * tint});
-        Triangles(v, mesh.triangles, materialTexture, &camera);
+            meshVertices_.push_back({world[i], i < mesh.uv.size() ? mesh.uv[i] : Vector2(), (i < mesh.colors.size() ? mesh.colors[i] : Color::white) * tint});
+        Triangles(meshVertices_, mesh.triangles, materialTexture, &camera);
     } else if (auto* text = dynamic_cast<MeshRenderer*>(&r) ? r.GetComponent<TextMesh>() : nullptr) {
         // A text mesh draws through its object's mesh renderer, whose own mesh is empty.
         TextImage image = TextOf(text->text, text->font, kTextMeshPixels);
@@ -186,7 +259,7 @@ void SceneRenderer::DrawRenderer(Renderer& r, Camera& camera) {
         Vector3 bottomLeft = origin - right * (worldWidth * f.x) - up * (worldHeight * (1 - f.y));
         Vector3 c[4] = {bottomLeft, bottomLeft + right * worldWidth, bottomLeft + right * worldWidth + up * worldHeight,
                         bottomLeft + up * worldHeight};
-        Quad(c, text->color * tint, image.texture, &camera);
+        Quad(c, text->color * tint, {image.texture, false}, &camera);
     } else if (dynamic_cast<MeshRenderer*>(&r)) {
         auto* filter = r.GetComponent<MeshFilter>();
         if (!filter || !filter->sharedMesh) return;
@@ -194,13 +267,13 @@ void SceneRenderer::DrawRenderer(Renderer& r, Camera& camera) {
         Matrix4x4 toWorld = t->localToWorldMatrix();
         Vector2 scale = r.material ? r.material->mainTextureScale : Vector2::one;
         Vector2 offset = r.material ? r.material->mainTextureOffset : Vector2::zero;
-        std::vector<Vertex> v;
+        meshVertices_.clear();
         for (size_t i = 0; i < mesh.vertices.size(); ++i) {
             Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2();
-            v.push_back({toWorld.MultiplyPoint3x4(mesh.vertices[i]), Vector2(uv.x * scale.x + offset.x, uv.y * scale.y + offset.y),
+            meshVertices_.push_back({toWorld.MultiplyPoint3x4(mesh.vertices[i]), Vector2(uv.x * scale.x + offset.x, uv.y * scale.y + offset.y),
                          (i < mesh.colors.size() ? mesh.colors[i] : Color::white) * tint});
         }
-        Triangles(v, mesh.triangles, materialTexture, &camera);
+        Triangles(meshVertices_, mesh.triangles, materialTexture, &camera);
     } else if (auto* line = dynamic_cast<LineRenderer*>(&r)) {
         std::vector<Vector3> points = line->WorldPositions();
         if (points.size() < 2) return;
@@ -219,21 +292,24 @@ void SceneRenderer::DrawRenderer(Renderer& r, Camera& camera) {
             Color c0 = Color::Lerp(line->startColor, line->endColor, t0) * tint;
             Color c1 = Color::Lerp(line->startColor, line->endColor, t1) * tint;
             // Each segment takes the whole texture, so a dotted material repeats along the line.
-            std::vector<Vertex> v = {{a - side * w0, {0, 0}, c0}, {b - side * w1, {1, 0}, c1}, {b + side * w1, {1, 1}, c1},
-                                     {a + side * w0, {0, 1}, c0}};
-            Triangles(v, {0, 1, 2, 0, 2, 3}, materialTexture, &camera);
+            Vector3 corners[4] = {a - side * w0, b - side * w1, b + side * w1, a + side * w0};
+            const Vertex v[] = {{corners[0], {0, 0}, c0}, {corners[1], {1, 0}, c1}, {corners[2], {1, 1}, c1},
+                                {corners[3], {0, 1}, c0}};
+            static constexpr int kCorners[] = {0, 1, 2, 0, 2, 3};
+            Triangles(v, kCorners, materialTexture, &camera);
         }
     } else if (dynamic_cast<ParticleSystemRenderer*>(&r) || dynamic_cast<ParticleRenderer*>(&r)) {
-        std::vector<Particle> particles;
+        const std::vector<Particle>* particles = nullptr;
         bool local = false;
         if (auto* ps = r.GetComponent<ParticleSystem>()) {
-            particles = ps->particles();
+            particles = &ps->particles();
             local = ps->simulationSpace == ParticleSystemSimulationSpace::Local;
         } else if (auto* emitter = r.GetComponent<EllipsoidParticleEmitter>()) {
-            particles = emitter->particles();
+            particles = &emitter->particles();
             local = !emitter->useWorldSpace;
         }
-        for (const Particle& p : particles) {
+        if (!particles) return;
+        for (const Particle& p : *particles) {
             Vector3 at = local ? t->TransformPoint(p.position) : p.position;
             float h = p.size * 0.5f;
             Vector3 c[4] = {at + Vector3(-h, -h, 0), at + Vector3(h, -h, 0), at + Vector3(h, h, 0), at + Vector3(-h, h, 0)};
@@ -242,12 +318,12 @@ void SceneRenderer::DrawRenderer(Renderer& r, Camera& camera) {
     }
 }
 
-void SceneRenderer::DrawGraphic(Graphic& g, Camera* camera, float scale) {
+void SceneRenderer::DrawGraphic(Graphic& g, const CameraProjection* camera, float scale) {
     RectTransform* rt = g.rectTransform();
     if (!rt) return;
     auto corners = rt->GetWorldCorners();
     if (auto* image = dynamic_cast<Image*>(&g)) {
-        SDL_Texture* texture = nullptr;
+        Drawn texture;
         Vector2 uvMin{0, 0}, uvMax{1, 1};
         if (image->sprite) {
             texture = TextureOf(image->sprite->texture);
@@ -282,7 +358,7 @@ void SceneRenderer::DrawGraphic(Graphic& g, Camera* camera, float scale) {
             float y = top - (lineHeight + height) * 0.5f;
             Vector3 c[4] = {toWorld.MultiplyPoint3x4({x, y, 0}), toWorld.MultiplyPoint3x4({x + width, y, 0}),
                             toWorld.MultiplyPoint3x4({x + width, y + height, 0}), toWorld.MultiplyPoint3x4({x, y + height, 0})};
-            Quad(c, g.drawnColor(), image.texture, camera);
+            Quad(c, g.drawnColor(), {image.texture, false}, camera);
         }
     }
 }
@@ -294,27 +370,28 @@ void SceneRenderer::DrawCamera(Camera& camera) {
     if (camera.clearFlags == CameraClearFlags::SolidColor) {
         // Opaque, so it is copied in as it is: blending it would give the same pixels many times slower.
         SDL_Color c = ToSdl(camera.backgroundColor);
-        SDL_BlendMode blend;
-        SDL_GetRenderDrawBlendMode(renderer_, &blend);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
         SDL_RenderFillRect(renderer_, &clip);
-        SDL_SetRenderDrawBlendMode(renderer_, blend);
+        SDL_SetRenderDrawBlendMode(renderer_, drawBlend_);
     }
     seen_.clear();
     for (Renderer* r : renderers_)
         if (camera.cullingMask & (1 << r->gameObject()->layer)) seen_.push_back(r);
     SortForDrawing(seen_);
-    for (Renderer* r : seen_) DrawRenderer(*r, camera);
+    CameraProjection projection = camera.projection();
+    for (Renderer* r : seen_) DrawRenderer(*r, projection);
     for (Canvas* canvas : canvases_)
         if (canvas->renderMode == RenderMode::WorldSpace && canvas->eventCamera() == &camera)
-            for (Graphic* g : canvas->GraphicsInDrawOrder()) DrawGraphic(*g, &camera, 1.0f);
+            for (Graphic* g : canvas->GraphicsInDrawOrder()) DrawGraphic(*g, &projection, 1.0f);
+    Flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SceneRenderer::Draw() {
     int width = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height_);
+    SDL_GetRenderDrawBlendMode(renderer_, &drawBlend_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     // The scene is searched once a frame; each camera picks what it sees from these lists.
@@ -328,12 +405,13 @@ void SceneRenderer::Draw() {
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     for (Camera* camera : cameras) DrawCamera(*camera);
 
-    std::vector<Canvas*> overlays;
+    overlays_.clear();
     for (Canvas* canvas : canvases_)
-        if (canvas->renderMode == RenderMode::ScreenSpaceOverlay) overlays.push_back(canvas);
-    std::stable_sort(overlays.begin(), overlays.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* canvas : overlays)
+        if (canvas->renderMode == RenderMode::ScreenSpaceOverlay) overlays_.push_back(canvas);
+    std::stable_sort(overlays_.begin(), overlays_.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* canvas : overlays_)
         for (Graphic* g : canvas->GraphicsInDrawOrder()) DrawGraphic(*g, nullptr, canvas->scaleFactor());
+    Flush();
 }
 
 }  // namespace engine::host

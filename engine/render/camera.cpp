@@ -24,6 +24,10 @@ struct RectFields {
     }
 };
 
+Vector3 ViewportToScreen(Vector3 position, const Rect& pixels) {
+    return Vector3(pixels.x + position.x * pixels.width, pixels.y + position.y * pixels.height, position.z);
+}
+
 }  // namespace
 
 Camera* Camera::main() {
@@ -69,10 +73,18 @@ Matrix4x4 Camera::projectionMatrix() const {
     return Matrix4x4::Ortho(-halfWidth, halfWidth, -orthographicSize, orthographicSize, nearClipPlane, farClipPlane);
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 position) const {
-    Vector3 view = worldToCameraMatrix().MultiplyPoint3x4(position);
-    Vector4 clip = projectionMatrix() * Vector4(view.x, view.y, view.z, 1);
+Vector3 CameraProjection::WorldToViewportPoint(Vector3 position) const {
+    Vector3 view = worldToCamera.MultiplyPoint3x4(position);
+    Vector4 clip = projection * Vector4(view.x, view.y, view.z, 1);
     return Vector3((clip.x / clip.w + 1) * 0.5f, (clip.y / clip.w + 1) * 0.5f, -view.z);
+}
+
+Vector3 CameraProjection::WorldToScreenPoint(Vector3 position) const {
+    return ViewportToScreen(WorldToViewportPoint(position), pixels);
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 position) const {
+    return CameraProjection{worldToCameraMatrix(), projectionMatrix(), {}, nearClipPlane}.WorldToViewportPoint(position);
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 position) const {
@@ -88,13 +100,10 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 position) const {
 }
 
 Vector3 Camera::ViewportToScreenPoint(Vector3 position) const {
-    Rect pixels = pixelRect();
-    return Vector3(pixels.x + position.x * pixels.width, pixels.y + position.y * pixels.height, position.z);
+    return ViewportToScreen(position, pixelRect());
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 position) const {
-    return ViewportToScreenPoint(WorldToViewportPoint(position));
-}
+Vector3 Camera::WorldToScreenPoint(Vector3 position) const { return projection().WorldToScreenPoint(position); }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 position) const {
     return ViewportToWorldPoint(ScreenToViewportPoint(position));

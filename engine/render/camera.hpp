@@ -22,6 +22,17 @@ enum class CameraClearFlags { SolidColor, Depth, Nothing };
 inline constexpr EnumName kCameraClearFlagsNames[] = {{"SolidColor", 0}, {"Depth", 1}, {"Nothing", 2}};
 inline std::span<const EnumName> EnumNames(CameraClearFlags) { return kCameraClearFlagsNames; }
 
+// A camera's mapping from the world to the screen as it stands, its matrices worked out once for many points.
+struct CameraProjection {
+    Matrix4x4 worldToCamera;
+    Matrix4x4 projection;
+    Rect pixels;
+    float nearClipPlane;
+
+    Vector3 WorldToViewportPoint(Vector3 position) const;
+    Vector3 WorldToScreenPoint(Vector3 position) const;
+};
+
 class Camera : public Behaviour {
 public:
     bool orthographic = false;
@@ -51,6 +62,7 @@ public:
     Matrix4x4 worldToCameraMatrix() const;
     Matrix4x4 cameraToWorldMatrix() const;
     Matrix4x4 projectionMatrix() const;
+    CameraProjection projection() const { return {worldToCameraMatrix(), projectionMatrix(), pixelRect(), nearClipPlane}; }
 
     Vector3 WorldToScreenPoint(Vector3 position) const;
     Vector3 WorldToViewportPoint(Vector3 position) const;

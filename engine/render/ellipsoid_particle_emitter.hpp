@@ -36,7 +36,7 @@ public:
     void ClearParticles() { particles_.clear(); }
     int particleCount() const { return int(particles_.size()); }
     // A copy; changes reach the emitter only through SetParticles, which replaces the whole set.
-    std::vector<Particle> particles() const { return particles_; }
+    const std::vector<Particle>& particles() const { return particles_; }
     void SetParticles(std::vector<Particle> particles);
     const std::vector<Particle>& liveParticles() const { return particles_; }
 
