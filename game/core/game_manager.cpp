@@ -16,6 +16,7 @@
 #include "game/core/bundle_version_bindings.hpp"
 #include "game/core/notifications_key_provider.hpp"
 #include "game/hero/fly_logic.hpp"
+#include "game/hero/hero_states.hpp"
 
 namespace game {
 
@@ -81,6 +82,7 @@ void GameManager::RegisterListeners() {
     hub->AddListener(NotificationsKeyProvider::GamePaused, Action::Of(this, &GameManager::OnGamePaused));
     hub->AddListener(NotificationsKeyProvider::GameResumed, Action::Of(this, &GameManager::OnGameResumed));
     hub->AddListener(NotificationsKeyProvider::LevelCompleted, Action::Of(this, &GameManager::OnLevelCompleted));
+    hub->AddListener(NotificationsKeyProvider::PlayStarted, Action::Of(this, &GameManager::OnPlayStarted));
 }
 
 void GameManager::SetPaused(bool value) {
@@ -109,12 +111,15 @@ void GameManager::Restart() {
 }
 
 // Two heroes dying in one frame would each count the other and both be removed, leaving nothing to restart
-// the level: a hero already removed does not count.
+// the level: a hero already removed does not count. Nor does an idle hero once play has started: only
+// PlayStarted sets a hero flying, so it would idle forever with no way to restart but the pause pop-up.
 void GameManager::OnHeroDied(engine::Component* sender) {
     std::erase_if(removedHeroes_, [](const engine::Ref<engine::GameObject>& hero) { return hero == nullptr; });
     int alive = 0;
-    for (FlyLogic* hero : engine::FindObjectsOfType<FlyLogic>())
-        alive += std::find(removedHeroes_.begin(), removedHeroes_.end(), hero->gameObject()) == removedHeroes_.end();
+    for (FlyLogic* hero : engine::FindObjectsOfType<FlyLogic>()) {
+        bool removed = std::find(removedHeroes_.begin(), removedHeroes_.end(), hero->gameObject()) != removedHeroes_.end();
+        alive += !removed && !(playStarted_ && hero->InState<AmbrixIdle>());
+    }
     if (alive < 2) {
         Restart();
         return;
@@ -145,6 +150,8 @@ void GameManager::Update() {
 void GameManager::OnGamePaused(engine::Component*) { paused = true; }
 void GameManager::OnGameResumed(engine::Component*) { paused = false; }
 void GameManager::OnLevelCompleted(engine::Component*) { paused = true; }
+void GameManager::OnPlayStarted(engine::Component*) { playStarted_ = true; }
+void GameManager::OnLevelWasLoaded(int) { playStarted_ = false; }
 
 void GameManager::Fields(engine::FieldVisitor& f) { f("backgroundPauseThreshold", backgroundPauseThreshold); }
 

@@ -71,12 +71,15 @@ public:
     void Awake() override;
     void Update() override;
     void OnApplicationPause(bool) override;
+    void OnLevelWasLoaded(int) override;
 
     void OnGamePaused(engine::Component* sender);
     void OnGameResumed(engine::Component* sender);
     void OnLevelCompleted(engine::Component* sender);
-    // The sender is the hero that died: the level restarts unless another hero is still alive, in which case
-    // only the dead one's object goes.
+    void OnPlayStarted(engine::Component* sender);
+    // The sender is the hero that died: the level restarts unless another hero is still alive and can still
+    // move, in which case only the dead one's object goes. A hero still waiting for the start of play after
+    // play has started (one a pickup placed) never moves, so it does not keep the level going.
     void OnHeroDied(engine::Component* sender);
 
     void Fields(engine::FieldVisitor& f);
@@ -89,6 +92,8 @@ private:
     // Heroes whose objects OnHeroDied destroyed; they no longer count as alive while their destruction waits
     // for the end of the frame.
     std::vector<engine::Ref<engine::GameObject>> removedHeroes_;
+    // PlayStarted arrived since the scene was loaded.
+    bool playStarted_ = false;
 
     static inline engine::Ref<NotificationManager> notificationManager;
     static inline engine::Ref<InputManager> inputManager;

@@ -406,6 +406,25 @@ TEST_P(LevelFairInput, EveryGestureMissedALittleStillWinsEveryStar) {
     }
 }
 
+// Where a pickup places a second hero, which idles where it appears, the first hero left unaimed flies on into
+// a hazard after the pickup: the hero that is left can never move, so the level reloads.
+class LevelSecondHero : public ::testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelSecondHero, ::testing::Values(14, 18, 20),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+TEST_P(LevelSecondHero, TheFirstHeroDyingLeavesOnlyTheIdleOneAndTheLevelReloads) {
+    const int level = GetParam();
+    std::vector<Gesture> taps = Gestures(ReadScript("level" + std::to_string(level) + ".input"));
+    std::erase_if(taps, [](const Gesture& g) { return std::ranges::any_of(g, [](auto& t) { return t.contains("world"); }); });
+    const Played run = PlayText(level, Text(taps));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.Heard(Keys::LevelCompleted), 0) << run.trace;
+    ASSERT_EQ(run.Heard(Keys::HeroDied), 1) << run.trace;
+    EXPECT_EQ(run.Heard(Keys::LevelRestarted), 1) << run.trace;
+    EXPECT_EQ(run.Count("scene", LevelName(level)), 2) << "loaded, then reloaded after the death";
+}
+
 // The hero, the goal, the stars, the hazards and cannons, the blowers and the switches of a level lie on the
 // screen and strictly inside the play area, on a 16:9 and on a 4:3 screen, once the view's path reaches them.
 struct ScreenCase {
