@@ -93,8 +93,12 @@ engine::Coroutine SceneManager::Load(std::string scene) {
 }
 
 // The new scene is in place before any of its objects starts, so a load asked for in its first frame goes.
+// A pause that came during the load (the application away on the loading screen) has no pop-up in the new
+// scene to lift it: left on, the level would play with its hazards off.
 void SceneManager::OnLevelWasLoaded(int) {
-    if (engine::SceneLoader::loadedLevelName() == pendingScene_) loadPending_ = false;
+    if (engine::SceneLoader::loadedLevelName() != pendingScene_) return;
+    loadPending_ = false;
+    GameManager::paused = false;
 }
 
 void SceneManager::SetLevelData(Scene& marker, bool levelChanged) {

@@ -114,6 +114,23 @@ TEST_F(SceneManagerTest, ALoadAskedForAsTheNewSceneArrivesGoes) {
     EXPECT_FALSE(log_.Contains(engine::LogType::Warning, "not loaded"));
 }
 
+// A pause that comes while a scene loads (the application sent to the background on the loading screen or
+// in the frames of a restart) has no pop-up in the scene that arrives to lift it: that scene starts
+// unpaused, its hazards working.
+TEST_F(SceneManagerTest, APauseDuringALoadDoesNotOutliveIt) {
+    for (bool throughLoading : {true, false}) {
+        SCOPED_TRACE(throughLoading ? "through the loading scene" : "a reload");
+        world.Run(160, 0.02f);  // longer than the background threshold since the last check
+        scenes->LoadLevel("Level1", throughLoading);
+        hub->GetComponent<GameManager>()->OnApplicationPause(true);
+        ASSERT_TRUE(GameManager::paused) << "the application was away";
+        for (int i = 0; i < 10 && scenes->loadPending(); ++i) world.Step(0.02f);
+        world.Step(0.02f);
+        ASSERT_EQ(engine::SceneLoader::loadedLevelName(), "Level1");
+        EXPECT_FALSE(GameManager::paused);
+    }
+}
+
 // A scene the build list lacks, or one whose file cannot be read, leaves the player on the menu's map.
 TEST_F(SceneManagerTest, ALoadThatFailsReturnsToTheMap) {
     // A copy of the fixture folder whose level 60 file is damaged.
