@@ -11,21 +11,20 @@ Registry& Registry::Instance() {
 }
 
 void Registry::Add(TypeInfo info) {
-    for (auto& existing : types_)
-        if (existing.name == info.name) throw std::logic_error("component type registered twice: " + info.name);
-    types_.push_back(std::move(info));
+    if (byName_.count(info.name)) throw std::logic_error("component type registered twice: " + info.name);
+    const TypeInfo& added = types_.emplace_back(std::move(info));
+    byName_.emplace(added.name, &added);
+    byType_.emplace(added.type, &added);
 }
 
 const TypeInfo* Registry::Find(std::string_view name) const {
-    for (auto& info : types_)
-        if (info.name == name) return &info;
-    return nullptr;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* Registry::Find(std::type_index type) const {
-    for (auto& info : types_)
-        if (info.type == type) return &info;
-    return nullptr;
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
 }
 
 const MethodEntry* Registry::FindMethod(const Component& c, std::string_view method) const {

@@ -3,10 +3,11 @@
 // It maps type names of scene files to constructors and documents the level format.
 //   AMBRIX_COMPONENT(Door);            // in door.cpp
 //   AMBRIX_COMPONENT(GameManager, -100); // runs before components of order 0
+#include <deque>
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <vector>
+#include <unordered_map>
 
 #include "engine/core/field_visitor.hpp"
 #include "engine/core/method_table.hpp"
@@ -45,8 +46,16 @@ public:
     const MethodEntry* FindMethod(const Component& c, std::string_view method) const;
 
 private:
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
     void Add(TypeInfo info);
-    std::vector<TypeInfo> types_;
+    // Every scene object and every component made looks its type up, so both lookups are by hash.
+    std::deque<TypeInfo> types_;
+    std::unordered_map<std::string, const TypeInfo*, NameHash, std::equal_to<>> byName_;
+    std::unordered_map<std::type_index, const TypeInfo*> byType_;
 };
 
 // Calls a method by name on a component; false (and nothing called) when the type has no such method.

@@ -15,12 +15,16 @@ const std::string* AssetRegistry::NameOf(std::type_index type) const {
 std::shared_ptr<Object> AssetRegistry::Load(std::type_index type, const DataFolder& folder, const std::string& path) {
     auto it = types_.find(type);
     if (it == types_.end()) throw DataError(path + ": assets of this type cannot be loaded from files");
+    if (auto named = named_.find(std::forward_as_tuple(type, folder.root().native(), path)); named != named_.end())
+        return named->second;
     auto key = std::make_pair(type, folder.Resolve(path).lexically_normal());
-    if (auto cached = loaded_.find(key); cached != loaded_.end()) return cached->second;
-    std::shared_ptr<Object> asset = it->second.load(folder, path);
-    loaded_.emplace(key, asset);
-    paths_.emplace(asset.get(), path);
-    return asset;
+    auto cached = loaded_.find(key);
+    if (cached == loaded_.end()) {
+        cached = loaded_.emplace(key, it->second.load(folder, path)).first;
+        paths_.emplace(cached->second.get(), path);
+    }
+    named_.emplace(std::make_tuple(type, folder.root().native(), path), cached->second);
+    return cached->second;
 }
 
 const std::string* AssetRegistry::PathOf(const Object* asset) const {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -56,6 +57,9 @@ private:
     std::unordered_map<std::type_index, Type> types_;
     // By type and the file's full path, so two data folders never share an entry.
     std::map<std::pair<std::type_index, std::filesystem::path>, std::shared_ptr<Object>> loaded_;
+    // The same by type, folder and data path as written, so a path named again is found without working out its
+    // file anew; a scene names the same few assets hundreds of times.
+    std::map<std::tuple<std::type_index, std::string, std::string>, std::shared_ptr<Object>, std::less<>> named_;
     std::unordered_map<const Object*, std::string> paths_;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/scene/json_field_reader.hpp"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/scene/asset_registry.hpp"
@@ -37,33 +38,37 @@ std::string NameList(std::span<const EnumName> names) {
 
 }  // namespace
 
-JsonFieldReader::JsonFieldReader(const nlohmann::json& fields, Report error, Report warning, std::set<std::string> reserved,
-                                 const DataFolder& folder)
+JsonFieldReader::JsonFieldReader(const nlohmann::json& fields, Report error, Report warning,
+                                 std::span<const std::string_view> reserved, const DataFolder& folder)
     : error_(std::move(error)), warning_(std::move(warning)), folder_(folder) {
-    levels_.push_back({&fields, "", std::move(reserved)});
+    levels_.push_back({&fields, "", {}});
+    levels_.back().claimed.reserve(fields.size());
+    for (std::string_view name : reserved)
+        if (auto it = fields.find(name); it != fields.end()) levels_.back().claimed.push_back(&*it);
 }
 
-const nlohmann::json* JsonFieldReader::Find(const char* name, std::string& path) {
-    if (element_) {
-        path = elementPath_;
-        return std::exchange(element_, nullptr);
-    }
+const nlohmann::json* JsonFieldReader::Find(const char* name) {
+    foundElement_ = element_ != nullptr;
+    if (element_) return std::exchange(element_, nullptr);
     Level& level = levels_.back();
-    path = level.path + name;
-    level.seen.insert(name);
     auto it = level.object->find(name);
-    return it == level.object->end() ? nullptr : &*it;
+    if (it == level.object->end()) return nullptr;
+    level.claimed.push_back(&*it);
+    return &*it;
+}
+
+std::string JsonFieldReader::PathOf(const char* name) const {
+    return foundElement_ ? elementPath_ : levels_.back().path + name;
 }
 
 template <class T, class Parse>
 void JsonFieldReader::Read(const char* name, T& v, const char* expected, Parse parse) {
-    std::string path;
-    const nlohmann::json* j = Find(name, path);
+    const nlohmann::json* j = Find(name);
     if (!j) return;
     if (auto parsed = parse(*j))
         v = *parsed;
     else
-        error_(path, std::string("expected ") + expected + ", found " + Shown(*j));
+        error_(PathOf(name), std::string("expected ") + expected + ", found " + Shown(*j));
 }
 
 void JsonFieldReader::Visit(const char* name, bool& v) { Read(name, v, "true or false", Plain<bool>); }
@@ -79,8 +84,7 @@ void JsonFieldReader::Visit(const char* name, Quaternion& v) {
 void JsonFieldReader::Visit(const char* name, Color& v) { Read(name, v, "a colour [r, g, b] or [r, g, b, a]", ReadColor); }
 
 void JsonFieldReader::VisitEnum(const char* name, int& value, std::span<const EnumName> names) {
-    std::string path;
-    const nlohmann::json* j = Find(name, path);
+    const nlohmann::json* j = Find(name);
     if (!j) return;
     if (j->is_string())
         for (const EnumName& n : names)
@@ -88,12 +92,11 @@ void JsonFieldReader::VisitEnum(const char* name, int& value, std::span<const En
                 value = n.value;
                 return;
             }
-    error_(path, "expected one of " + NameList(names) + ", found " + Shown(*j));
+    error_(PathOf(name), "expected one of " + NameList(names) + ", found " + Shown(*j));
 }
 
 void JsonFieldReader::VisitRef(const char* name, RefSlot slot) {
-    std::string path;
-    const nlohmann::json* j = Find(name, path);
+    const nlohmann::json* j = Find(name);
     if (!j) return;
     if (j->is_null()) {
         slot.set(slot.field, nullptr);
@@ -102,16 +105,15 @@ void JsonFieldReader::VisitRef(const char* name, RefSlot slot) {
     bool shaped = j->is_object() && ((j->contains("ref") && (*j)["ref"].is_number_integer()) ||
                                      (j->contains("prefab") && (*j)["prefab"].is_string()));
     if (!shaped) {
-        error_(path, R"(expected a reference {"ref": id}, {"ref": id, "component": "Type"}, {"prefab": "path"} or null, found )" +
+        error_(PathOf(name), R"(expected a reference {"ref": id}, {"ref": id, "component": "Type"}, {"prefab": "path"} or null, found )" +
                          Shown(*j));
         return;
     }
-    refs_.push_back({slot, *j, path});
+    refs_.push_back({slot, *j, PathOf(name)});
 }
 
 void JsonFieldReader::VisitAsset(const char* name, AssetSlot slot) {
-    std::string path;
-    const nlohmann::json* j = Find(name, path);
+    const nlohmann::json* j = Find(name);
     if (!j) return;
     if (j->is_null() || *j == "") {
         slot.set(slot.field, nullptr);
@@ -119,19 +121,19 @@ void JsonFieldReader::VisitAsset(const char* name, AssetSlot slot) {
     }
     AssetRegistry& assets = AssetRegistry::Instance();
     const std::string* type = assets.NameOf(slot.type);
-    if (!type) return error_(path, "assets of this field's type cannot be named in files");
-    if (!j->is_string()) return error_(path, "expected the data path of a " + *type + " file, or null, found " + Shown(*j));
+    if (!type) return error_(PathOf(name), "assets of this field's type cannot be named in files");
+    if (!j->is_string()) return error_(PathOf(name), "expected the data path of a " + *type + " file, or null, found " + Shown(*j));
     try {
         slot.set(slot.field, assets.Load(slot.type, folder_, j->get<std::string>()));
     } catch (const DataError& e) {
-        error_(path, *type + " not loaded: " + e.what());
+        error_(PathOf(name), *type + " not loaded: " + e.what());
     }
 }
 
 void JsonFieldReader::VisitArray(const char* name, ArraySlot slot) {
-    std::string path;
-    const nlohmann::json* j = Find(name, path);
+    const nlohmann::json* j = Find(name);
     if (!j) return;
+    std::string path = PathOf(name);
     if (!j->is_array()) {
         error_(path, "expected an array, found " + Shown(*j));
         return;
@@ -146,14 +148,14 @@ void JsonFieldReader::VisitArray(const char* name, ArraySlot slot) {
 }
 
 void JsonFieldReader::VisitStruct(const char* name, StructSlot slot) {
-    std::string path;
-    const nlohmann::json* j = Find(name, path);
+    const nlohmann::json* j = Find(name);
     if (!j) return;
     if (!j->is_object()) {
-        error_(path, "expected an object, found " + Shown(*j));
+        error_(PathOf(name), "expected an object, found " + Shown(*j));
         return;
     }
-    levels_.push_back({j, path + ".", {}});
+    levels_.push_back({j, PathOf(name) + ".", {}});
+    levels_.back().claimed.reserve(j->size());
     slot.visit(slot.field, *this);
     WarnUnclaimed(levels_.back());
     levels_.pop_back();
@@ -163,7 +165,8 @@ void JsonFieldReader::ReportUnknownMembers() { WarnUnclaimed(levels_.front()); }
 
 void JsonFieldReader::WarnUnclaimed(const Level& level) {
     for (auto& [key, value] : level.object->items())
-        if (!level.seen.count(key)) warning_(level.path + key, "no such field; ignored");
+        if (std::find(level.claimed.begin(), level.claimed.end(), &value) == level.claimed.end())
+            warning_(level.path + key, "no such field; ignored");
 }
 
 }  // namespace engine

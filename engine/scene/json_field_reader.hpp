@@ -5,8 +5,9 @@
 // once every object of the file exists. Assets are loaded at once, from the data folder given: an asset field holds
 // the data path of the asset's file ("sprites/hero.png"), or null (or "") for none.
 #include <functional>
-#include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,8 +29,8 @@ public:
     using Report = std::function<void(const std::string& field, const std::string& problem)>;
 
     // `reserved` are members of `fields` that are not fields (the component's "type"); assets are read from `folder`.
-    JsonFieldReader(const nlohmann::json& fields, Report error, Report warning, std::set<std::string> reserved = {},
-                    const DataFolder& folder = DataFolder::Current());
+    JsonFieldReader(const nlohmann::json& fields, Report error, Report warning,
+                    std::span<const std::string_view> reserved = {}, const DataFolder& folder = DataFolder::Current());
 
     // Warns about the members no field claimed; call after the walk.
     void ReportUnknownMembers();
@@ -55,11 +56,14 @@ private:
     struct Level {
         const nlohmann::json* object;
         std::string path;  // "" at the top, "settings." inside a struct
-        std::set<std::string> seen;
+        std::vector<const nlohmann::json*> claimed;  // the members a field has taken
     };
 
-    // The value for the field, or null when the file leaves it out; `path` receives the field's path.
-    const nlohmann::json* Find(const char* name, std::string& path);
+    // The value for the field, or null when the file leaves it out.
+    const nlohmann::json* Find(const char* name);
+    // The path of the field Find was last asked for ("speeds[2]", "settings.delay"), for messages: most fields
+    // read well, so it is put together only when one does not.
+    std::string PathOf(const char* name) const;
     template <class T, class Parse>
     void Read(const char* name, T& v, const char* expected, Parse parse);
     void WarnUnclaimed(const Level& level);
@@ -71,6 +75,7 @@ private:
     // Set while an array element is visited: the element stands in for the field lookup.
     const nlohmann::json* element_ = nullptr;
     std::string elementPath_;
+    bool foundElement_ = false;  // the last field found was an array element
     std::vector<PendingRef> refs_;
 };
 

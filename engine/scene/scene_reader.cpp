@@ -12,8 +12,9 @@
 namespace engine {
 namespace {
 
-const std::set<std::string> kObjectMembers = {"id", "name", "tag", "layer", "active", "parent", "transform", "components"};
-const std::set<std::string> kComponentMembers = {"type", "enabled"};
+enum ObjectMember { kId, kName, kTag, kLayer, kActive, kParent, kTransform, kComponents };
+constexpr std::string_view kObjectMembers[] = {"id", "name", "tag", "layer", "active", "parent", "transform", "components"};
+constexpr std::string_view kComponentMembers[] = {"type", "enabled"};
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -59,86 +60,99 @@ std::vector<GameObject*> SceneReader::Make(const nlohmann::json& document, Trans
     std::vector<GameObject*> roots;
     for (auto& entry : entries_)
         if (!SetParent(entry, parent)) roots.push_back(entry.object);
-    for (auto& entry : entries_) MakeComponents(entry);
+    for (size_t i = 0; i < entries_.size(); ++i) MakeComponents(i);
     return roots;
+}
+
+std::string SceneReader::Label(const Entry& entry) {
+    const nlohmann::json* name = entry.members[kName];
+    std::string label = "object " + Quoted(name && name->is_string() ? name->get<std::string>() : "GameObject");
+    if (const nlohmann::json* id = entry.members[kId]) label += " (id " + id->dump() + ")";
+    return label;
 }
 
 SceneReader::Entry SceneReader::MakeObject(const nlohmann::json& data) {
     World& world = World::Current();
-    std::string name = "GameObject";
-    auto nameIt = data.find("name");
-    if (nameIt != data.end() && nameIt->is_string()) name = nameIt->get<std::string>();
-    Entry entry{&data, world.CreateGameObject(name), "object " + Quoted(name)};
-    GameObject* go = entry.object;
-    if (auto it = data.find("id"); it != data.end()) {
-        entry.label += " (id " + it->dump() + ")";
-        if (!it->is_number_integer())
-            Error(entry.label + ": id", "expected a whole number");
-        else if (!byId_.emplace(it->get<int>(), go).second)
-            Error(entry.label + ": id", "used by an earlier object of the file; references to it reach the earlier one");
+    Entry entry{&data, nullptr, {}};
+    bool strangers = false;
+    for (auto& [key, value] : data.items()) {
+        auto known = std::ranges::find(kObjectMembers, key);
+        if (known == std::end(kObjectMembers)) strangers = true;
+        else entry.members[size_t(known - std::begin(kObjectMembers))] = &value;
     }
-    if (nameIt != data.end() && !nameIt->is_string()) Error(entry.label + ": name", "expected a text");
-    if (auto it = data.find("tag"); it != data.end()) {
-        if (it->is_string() && std::count(world.tags.begin(), world.tags.end(), it->get<std::string>()))
+    const nlohmann::json* name = entry.members[kName];
+    entry.object = world.CreateGameObject(name && name->is_string() ? name->get_ref<const std::string&>() : "GameObject");
+    GameObject* go = entry.object;
+    if (const nlohmann::json* it = entry.members[kId]) {
+        if (!it->is_number_integer())
+            Error(Label(entry) + ": id", "expected a whole number");
+        else if (!byId_.emplace(it->get<int>(), go).second)
+            Error(Label(entry) + ": id", "used by an earlier object of the file; references to it reach the earlier one");
+    }
+    if (name && !name->is_string()) Error(Label(entry) + ": name", "expected a text");
+    if (const nlohmann::json* it = entry.members[kTag]) {
+        if (it->is_string() && std::count(world.tags.begin(), world.tags.end(), it->get_ref<const std::string&>()))
             go->tag = it->get<std::string>();
         else
-            Error(entry.label + ": tag", it->dump() + " is not a tag of the player settings");
+            Error(Label(entry) + ": tag", it->dump() + " is not a tag of the player settings");
     }
-    if (auto it = data.find("layer"); it != data.end()) {
-        auto named = it->is_string() && !it->get<std::string>().empty()
-                         ? std::find(world.layers.begin(), world.layers.end(), it->get<std::string>())
+    if (const nlohmann::json* it = entry.members[kLayer]) {
+        auto named = it->is_string() && !it->get_ref<const std::string&>().empty()
+                         ? std::find(world.layers.begin(), world.layers.end(), it->get_ref<const std::string&>())
                          : world.layers.end();
         if (it->is_number_integer() && *it >= 0 && *it < int(world.layers.size()))
             go->layer = it->get<int>();
         else if (named != world.layers.end())
             go->layer = int(named - world.layers.begin());
         else
-            Error(entry.label + ": layer", it->dump() + " is not a layer of the player settings (a name or 0 to 31)");
+            Error(Label(entry) + ": layer", it->dump() + " is not a layer of the player settings (a name or 0 to 31)");
     }
-    if (auto it = data.find("active"); it != data.end()) {
+    if (const nlohmann::json* it = entry.members[kActive]) {
         if (it->is_boolean())
             go->SetActive(it->get<bool>());
         else
-            Error(entry.label + ": active", "expected true or false");
+            Error(Label(entry) + ": active", "expected true or false");
     }
-    if (auto it = data.find("transform"); it != data.end()) ReadTransform(entry, *it);
-    for (auto& [key, value] : data.items())
-        if (!kObjectMembers.count(key)) Warning(entry.label + ": " + key, "not a member of an object; ignored");
+    if (const nlohmann::json* it = entry.members[kTransform]) ReadTransform(entry, *it);
+    if (strangers)
+        for (auto& [key, value] : data.items())
+            if (std::ranges::find(kObjectMembers, key) == std::end(kObjectMembers))
+                Warning(Label(entry) + ": " + key, "not a member of an object; ignored");
     return entry;
 }
 
 void SceneReader::ReadTransform(const Entry& entry, const nlohmann::json& transform) const {
     if (!transform.is_object()) {
-        Error(entry.label + ": transform", "expected an object");
+        Error(Label(entry) + ": transform", "expected an object");
         return;
     }
     Transform* t = entry.object->transform();
     for (auto& [key, value] : transform.items()) {
-        std::string where = entry.label + ": transform." + key;
+        auto where = [&] { return Label(entry) + ": transform." + key; };
         if (key == "position") {
             if (auto v = ReadVector3(value)) t->SetLocalPosition(*v);
-            else Error(where, "expected [x, y] or [x, y, z]");
+            else Error(where(), "expected [x, y] or [x, y, z]");
         } else if (key == "rotation") {
             if (auto q = ReadRotation(value)) t->SetLocalRotation(*q);
-            else Error(where, "expected Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+            else Error(where(), "expected Euler angles [x, y, z] or a quaternion [x, y, z, w]");
         } else if (key == "scale") {
             if (auto v = ReadVector3(value)) t->SetLocalScale(*v);
-            else Error(where, "expected [x, y] or [x, y, z]");
+            else Error(where(), "expected [x, y] or [x, y, z]");
         } else {
-            Warning(where, "not a member of a transform; ignored");
+            Warning(where(), "not a member of a transform; ignored");
         }
     }
 }
 
 bool SceneReader::SetParent(const Entry& entry, Transform* parent) {
-    auto it = entry.data->find("parent");
-    if (it != entry.data->end() && !it->is_null()) {
+    const nlohmann::json* it = entry.members[kParent];
+    if (it && !it->is_null()) {
         auto found = it->is_number_integer() ? byId_.find(it->get<int>()) : byId_.end();
         Transform* wanted = found == byId_.end() ? nullptr : found->second->transform();
         if (!wanted)
-            Error(entry.label + ": parent", "no object of this file has the id " + it->dump() + "; made a root object");
+            Error(Label(entry) + ": parent", "no object of this file has the id " + it->dump() + "; made a root object");
         else if (wanted == entry.object->transform() || wanted->IsChildOf(entry.object->transform()))
-            Error(entry.label + ": parent", "the object would be its own ancestor; made a root object");
+            Error(Label(entry) + ": parent", "the object would be its own ancestor; made a root object");
         else {
             entry.object->transform()->SetParent(wanted, false);
             return true;
@@ -148,33 +162,34 @@ bool SceneReader::SetParent(const Entry& entry, Transform* parent) {
     return false;
 }
 
-void SceneReader::MakeComponents(const Entry& entry) {
-    auto it = entry.data->find("components");
-    if (it == entry.data->end()) return;
+void SceneReader::MakeComponents(size_t entry) {
+    const nlohmann::json* it = entries_[entry].members[kComponents];
+    if (!it) return;
     if (!it->is_array()) {
-        Error(entry.label + ": components", "expected an array");
+        Error(Label(entries_[entry]) + ": components", "expected an array");
         return;
     }
     std::vector<const Component*> claimed;
-    for (size_t i = 0; i < it->size(); ++i)
-        MakeComponent(entry, (*it)[i], entry.label + ": components[" + std::to_string(i) + "]", claimed);
+    for (size_t i = 0; i < it->size(); ++i) MakeComponent(entry, (*it)[i], i, claimed);
 }
 
-void SceneReader::MakeComponent(const Entry& entry, const nlohmann::json& data, const std::string& where,
+void SceneReader::MakeComponent(size_t entryIndex, const nlohmann::json& data, size_t index,
                                 std::vector<const Component*>& claimed) {
-    if (!data.is_object() || !data.contains("type") || !data["type"].is_string()) {
-        Error(where, R"(expected {"type": "ComponentType", ...})");
+    const Entry& entry = entries_[entryIndex];
+    auto typeIt = data.is_object() ? data.find("type") : data.end();
+    if (!data.is_object() || typeIt == data.end() || !typeIt->is_string()) {
+        Error(Label(entry) + ": components[" + std::to_string(index) + "]", R"(expected {"type": "ComponentType", ...})");
         return;
     }
-    std::string type = data["type"].get<std::string>();
+    const std::string& type = typeIt->get_ref<const std::string&>();
     const TypeInfo* info = Registry::Instance().Find(type);
     if (!info || !info->addTo) {
-        Error(entry.label, "component type " + Quoted(type) + (info ? " cannot be made from data" : " is unknown") + "; left out");
+        Error(Label(entry), "component type " + Quoted(type) + (info ? " cannot be made from data" : " is unknown") + "; left out");
         return;
     }
-    std::string label = entry.label + ": " + type;
-    auto error = [&](const std::string& field, const std::string& problem) { Error(label + "." + field, problem); };
-    auto warning = [&](const std::string& field, const std::string& problem) { Warning(label + "." + field, problem); };
+    auto label = [&] { return Label(entry) + ": " + type; };
+    auto error = [&](const std::string& field, const std::string& problem) { Error(label() + "." + field, problem); };
+    auto warning = [&](const std::string& field, const std::string& problem) { Warning(label() + "." + field, problem); };
     try {
         Component* c = AddComponentOfType(*entry.object, *info, claimed);
         if (auto enabled = data.find("enabled"); enabled != data.end()) {
@@ -189,9 +204,9 @@ void SceneReader::MakeComponent(const Entry& entry, const nlohmann::json& data, 
         JsonFieldReader reader(data, error, warning, kComponentMembers, folder_);
         if (info->fields) info->fields(*c, reader);
         reader.ReportUnknownMembers();
-        for (auto& ref : reader.refs()) links_.push_back({std::move(ref), label});
+        for (auto& ref : reader.refs()) links_.push_back({std::move(ref), entryIndex, &info->name});
     } catch (const std::exception& e) {
-        Error(label, std::string("could not be made: ") + e.what());
+        Error(label(), std::string("could not be made: ") + e.what());
     }
 }
 
@@ -203,31 +218,33 @@ void SceneReader::Link() {
 void SceneReader::Resolve(const PendingLink& link) const {
     const nlohmann::json& value = link.ref.value;
     const RefSlot& slot = link.ref.slot;
-    std::string where = link.where + "." + link.ref.field;
+    auto fail = [&](const std::string& problem) {
+        Error(Label(entries_[link.entry]) + ": " + *link.type + "." + link.ref.field, problem);
+    };
     GameObject* owner = nullptr;
     if (value.contains("ref")) {
         auto found = byId_.find(value["ref"].get<int>());
-        if (found == byId_.end()) return Error(where, "refers to id " + value["ref"].dump() + ", which no object of this file has");
+        if (found == byId_.end()) return fail("refers to id " + value["ref"].dump() + ", which no object of this file has");
         owner = found->second;
     } else {
         Prefab* prefab = Prefab::Load(folder_, value["prefab"].get<std::string>());
-        if (!prefab) return Error(where, "refers to the prefab " + value["prefab"].dump() + ", which could not be loaded");
+        if (!prefab) return fail("refers to the prefab " + value["prefab"].dump() + ", which could not be loaded");
         owner = prefab->root();
     }
     if (auto component = value.find("component"); component != value.end()) {
-        if (!component->is_string()) return Error(where, "the component of a reference is named by its type, a text");
+        if (!component->is_string()) return fail("the component of a reference is named by its type, a text");
         for (auto& c : owner->components())
-            if (!c->IsDestroyed() && c->TypeName() == component->get<std::string>()) {
+            if (!c->IsDestroyed() && c->TypeName() == component->get_ref<const std::string&>()) {
                 if (!slot.set(slot.field, c.get()))
-                    Error(where, "refers to a " + component->get<std::string>() + ", which is not a " + TypeNameOf(slot));
+                    fail("refers to a " + component->get<std::string>() + ", which is not a " + TypeNameOf(slot));
                 return;
             }
-        return Error(where, "refers to a " + component->get<std::string>() + " on " + Quoted(owner->name) + ", which has none");
+        return fail("refers to a " + component->get<std::string>() + " on " + Quoted(owner->name) + ", which has none");
     }
     if (slot.set(slot.field, owner)) return;
     for (auto& c : owner->components())
         if (!c->IsDestroyed() && slot.set(slot.field, c.get())) return;
-    Error(where, "refers to " + Quoted(owner->name) + ", which has no " + TypeNameOf(slot));
+    fail("refers to " + Quoted(owner->name) + ", which has no " + TypeNameOf(slot));
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 // references are resolved; closing the batch wakes them all (Awake, OnEnable) in file order, so links are set
 // before any Awake and every Awake runs before any Start. Each problem is logged with the file, the object and
 // the field, and the rest still loads.
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,24 +46,28 @@ public:
     void Link();
 
 private:
+    // An object of the file, its members found in one pass: id, name, tag, layer, active, parent, transform,
+    // components, each null when the file leaves it out.
     struct Entry {
         const nlohmann::json* data;
         GameObject* object;
-        std::string label;  // object "Door" (id 3)
+        std::array<const nlohmann::json*, 8> members;
     };
     struct PendingLink {
         JsonFieldReader::PendingRef ref;
-        std::string where;  // object "Door" (id 3): Door
+        size_t entry;             // of the object whose component holds the reference
+        const std::string* type;  // that component's type name, kept by the registry
     };
 
     void Error(const std::string& where, const std::string& problem) const;
     void Warning(const std::string& where, const std::string& problem) const;
+    // Where a problem is, for its message: object "Door" (id 3), made only when there is one to tell.
+    static std::string Label(const Entry& entry);
     Entry MakeObject(const nlohmann::json& data);
     void ReadTransform(const Entry& entry, const nlohmann::json& transform) const;
     bool SetParent(const Entry& entry, Transform* parent);
-    void MakeComponents(const Entry& entry);
-    void MakeComponent(const Entry& entry, const nlohmann::json& data, const std::string& where,
-                       std::vector<const Component*>& claimed);
+    void MakeComponents(size_t entry);
+    void MakeComponent(size_t entry, const nlohmann::json& data, size_t index, std::vector<const Component*>& claimed);
     void Resolve(const PendingLink& link) const;
 
     const DataFolder& folder_;
