@@ -7,6 +7,7 @@
 namespace engine {
 
 class GameObject;
+class Script;
 class Transform;
 
 // Something attached to a game object. A component may also be made detached from any object (a plain record
@@ -40,6 +41,9 @@ public:
     virtual bool IsEnabledSelf() const { return true; }
     // Active object and enabled: it gets its update messages.
     bool isActiveAndEnabled() const;
+    // The component as a script, or null: asked of every component on paths that run each step, where a
+    // dynamic_cast would cost a walk of the type tree.
+    virtual Script* AsScript() { return nullptr; }
 
 private:
     friend class GameObject;

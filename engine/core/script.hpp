@@ -49,6 +49,7 @@ public:
     void SendMessage(const std::string& method, const MethodArg& arg = {}) const;
 
     bool started() const { return started_; }
+    Script* AsScript() override { return this; }
 
 private:
     friend class World;

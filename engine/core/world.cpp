@@ -177,14 +177,14 @@ void World::Register(Component* c) {
     c->serial_ = nextSerial_++;
     if (const TypeInfo* info = Registry::Instance().Find(std::type_index(typeid(*c))))
         c->executionOrder_ = info->executionOrder;
-    if (auto* s = dynamic_cast<Script*>(c)) {
+    if (auto* s = c->AsScript()) {
         scripts_.push_back(s);
         scriptsDirty_ = true;
     }
 }
 
 void World::Unregister(Component* c) {
-    if (auto* s = dynamic_cast<Script*>(c)) {
+    if (auto* s = c->AsScript()) {
         std::erase(scripts_, s);
         scriptsDirty_ = true;
     }
@@ -203,7 +203,7 @@ void World::Activate(Component* c) {
     if (c->IsEnabledSelf() && !c->enabledCalled_) {
         c->enabledCalled_ = true;
         Guard([c] { c->OnEnable(); });
-        if (auto* s = dynamic_cast<Script*>(c); s && !s->started_) pendingStarts_.emplace_back(s);
+        if (auto* s = c->AsScript(); s && !s->started_) pendingStarts_.emplace_back(s);
     }
 }
 
@@ -215,7 +215,7 @@ void World::Disable(Component* c) {
 
 void World::Deactivate(Component* c) {
     Disable(c);
-    if (auto* s = dynamic_cast<Script*>(c)) StopAllCoroutines(s);
+    if (auto* s = c->AsScript()) StopAllCoroutines(s);
 }
 
 void World::ActivationChanged(GameObject* go) {
@@ -287,7 +287,7 @@ void World::DestroyComponent(Component* c) {
     if (c->IsDestroyed()) return;
     Disable(c);
     if (c->awoken_) Guard([c] { c->OnDestroy(); });
-    if (auto* s = dynamic_cast<Script*>(c)) StopAllCoroutines(s);
+    if (auto* s = c->AsScript()) StopAllCoroutines(s);
     c->MarkDestroyed();
     Unregister(c);
     hasDead_ = true;
@@ -311,7 +311,7 @@ void World::DestroyGameObject(GameObject* go) {
             Component* raw = g->components_[i].get();
             if (raw->IsDestroyed()) continue;
             if (raw->awoken_) Guard([raw] { raw->OnDestroy(); });
-            if (auto* s = dynamic_cast<Script*>(raw)) StopAllCoroutines(s);
+            if (auto* s = raw->AsScript()) StopAllCoroutines(s);
             raw->MarkDestroyed();
             Unregister(raw);
         }
@@ -339,14 +339,13 @@ void World::DeleteDead() {
 
 // ---- the frame ----
 
-const std::vector<Ref<Script>>& World::SortedScripts() {
+const std::vector<Script*>& World::SortedScripts() {
     if (scriptsDirty_) {
-        std::vector<Script*> sorted = scripts_;
-        std::stable_sort(sorted.begin(), sorted.end(), [](const Script* a, const Script* b) {
+        sortedScripts_ = scripts_;
+        std::stable_sort(sortedScripts_.begin(), sortedScripts_.end(), [](const Script* a, const Script* b) {
             if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
             return a->serial_ < b->serial_;
         });
-        sortedScripts_.assign(sorted.begin(), sorted.end());
         scriptsDirty_ = false;
     }
     return sortedScripts_;
@@ -356,8 +355,7 @@ template <class F>
 void World::ForEachScript(F&& message) {
     // A copy: scripts made or destroyed by a message must not disturb this walk.
     SnapshotBuffers<Script*>::Snapshot scripts(scriptWalks_);
-    const std::vector<Ref<Script>>& sorted = SortedScripts();
-    scripts.items().assign(sorted.begin(), sorted.end());
+    scripts.items() = SortedScripts();
     for (Script* s : scripts.items())
         if (s && !s->IsDestroyed() && s->started_ && s->isActiveAndEnabled()) Guard([&] { message(s); });
 }

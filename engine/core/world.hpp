@@ -164,7 +164,7 @@ private:
     void DestroyRoots(const std::function<bool(const GameObject*)>& doomed);
     void DestroyComponent(Component* c);
     void DeleteDead();
-    const std::vector<Ref<Script>>& SortedScripts();
+    const std::vector<Script*>& SortedScripts();
 
     // Walks over copies of the script and coroutine lists. Plain pointers: nothing is deleted before the end of
     // the frame, and the walks test whether what they meet was destroyed meanwhile.
@@ -173,7 +173,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Script*> scripts_;
-    std::vector<Ref<Script>> sortedScripts_;
+    std::vector<Script*> sortedScripts_;  // made again from scripts_ whenever that changes
     bool scriptsDirty_ = true;
     std::vector<Ref<Script>> pendingStarts_;
     std::vector<Ref<Component>> batch_;
