@@ -1,6 +1,7 @@
 #include "engine/physics/contact_tracker.hpp"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include <box2d/b2_body.h>
@@ -18,32 +19,6 @@
 namespace engine {
 namespace {
 
-struct Gather : b2QueryCallback {
-    std::vector<b2Fixture*> found;
-    bool ReportFixture(b2Fixture* fixture) override {
-        found.push_back(fixture);
-        return true;
-    }
-};
-
-// Whether a collider of the body still overlaps the other collider of the pair.
-bool StillOverlaps(b2World& world, b2Body* body, Collider2D* a, Collider2D* b) {
-    for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
-        Collider2D* self = ColliderOf(fixture);
-        if (self != a && self != b) continue;
-        Collider2D* other = self == a ? b : a;
-        b2AABB box;
-        fixture->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
-        Gather gather;
-        world.QueryAABB(&gather, box);
-        for (b2Fixture* found : gather.found)
-            if (ColliderOf(found) == other && b2TestOverlap(fixture->GetShape(), 0, found->GetShape(), 0,
-                                                            body->GetTransform(), found->GetBody()->GetTransform()))
-                return true;
-    }
-    return false;
-}
-
 Vector2 StepVelocity(const Collider2D& collider) {
     Rigidbody2D* body = collider.attachedRigidbody();
     return body ? body->stepVelocity() : Vector2::zero;
@@ -51,9 +26,33 @@ Vector2 StepVelocity(const Collider2D& collider) {
 
 }  // namespace
 
+bool ContactTracker::Gather::ReportFixture(b2Fixture* fixture) {
+    found.push_back(fixture);
+    return true;
+}
+
+// Whether a collider of the body still overlaps the other collider of the pair.
+bool ContactTracker::StillOverlaps(b2World& world, b2Body* body, Collider2D* a, Collider2D* b) {
+    for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        Collider2D* self = ColliderOf(fixture);
+        if (self != a && self != b) continue;
+        Collider2D* other = self == a ? b : a;
+        b2AABB box;
+        fixture->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+        gather_.found.clear();
+        world.QueryAABB(&gather_, box);
+        for (b2Fixture* found : gather_.found)
+            if (ColliderOf(found) == other && b2TestOverlap(fixture->GetShape(), 0, found->GetShape(), 0,
+                                                            body->GetTransform(), found->GetBody()->GetTransform()))
+                return true;
+    }
+    return false;
+}
+
 void ContactTracker::Update(b2World& world, const std::vector<Rigidbody2D*>& bodies, const Physics2D& physics) {
     std::fill(listened_.begin(), listened_.end(), -1);
     found_.clear();
+    gathered_.clear();
     AddBox2DContacts(world);
     AddKinematicOverlaps(world, bodies, physics);
     SortAndMerge();
@@ -65,14 +64,14 @@ void ContactTracker::Update(b2World& world, const std::vector<Rigidbody2D*>& bod
     auto after = found_.begin();
     while (before != touching_.end() || after != found_.end()) {
         if (after == found_.end() || (before != touching_.end() && before->key < after->key)) {
-            if (listened(*before)) events_.push_back({Phase::Exit, before->key.trigger, before->a, before->b, {}});
+            if (listened(*before)) events_.push_back({Phase::Exit, before->key.trigger, before->a, before->b, 0, 0});
             ++before;
             continue;
         }
         bool entering = before == touching_.end() || after->key < before->key;
         if (listened(*after))
             events_.push_back({entering ? Phase::Enter : Phase::Stay, after->key.trigger, after->a, after->b,
-                               std::move(after->points)});
+                               after->firstPoint, after->pointCount});
         if (!entering) ++before;
         ++after;
     }
@@ -81,22 +80,29 @@ void ContactTracker::Update(b2World& world, const std::vector<Rigidbody2D*>& bod
 
 ContactTracker::Pair& ContactTracker::Add(Collider2D* a, Collider2D* b, bool trigger) {
     if (a->physicsId() > b->physicsId()) std::swap(a, b);
-    found_.push_back({{a->physicsId(), b->physicsId(), trigger}, a, b, {}});
+    found_.push_back({{a->physicsId(), b->physicsId(), trigger}, a, b, int(found_.size())});
     return found_.back();
 }
 
-// Colliders of several shapes touch through several contacts: one pair with all their points.
+// Colliders of several shapes touch through several contacts: one pair with all their points, which move from
+// gathered_ to points_ pair by pair.
 void ContactTracker::SortAndMerge() {
-    std::stable_sort(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-    if (found_.empty()) return;
+    std::sort(found_.begin(), found_.end(),
+              [](const Pair& x, const Pair& y) { return std::tie(x.key, x.order) < std::tie(y.key, y.order); });
+    points_.clear();
     auto last = found_.begin();
-    for (auto it = std::next(last); it != found_.end(); ++it) {
-        if (it->key == last->key)
-            last->points.insert(last->points.end(), it->points.begin(), it->points.end());
-        else if (++last != it)
-            *last = std::move(*it);
+    for (auto it = found_.begin(); it != found_.end(); ++it) {
+        auto from = gathered_.begin() + it->firstPoint;
+        if (it != found_.begin() && it->key == last->key) {
+            last->pointCount += it->pointCount;
+        } else {
+            if (it != found_.begin()) ++last;
+            *last = *it;
+            last->firstPoint = int(points_.size());
+        }
+        points_.insert(points_.end(), from, from + it->pointCount);
     }
-    found_.erase(std::next(last), found_.end());
+    if (!found_.empty()) found_.erase(std::next(last), found_.end());
 }
 
 bool ContactTracker::Listened(const Collider2D& collider) {
@@ -105,7 +111,7 @@ bool ContactTracker::Listened(const Collider2D& collider) {
     if (listened_[id] < 0) {
         auto hasScripts = [](const GameObject* object) {
             return std::any_of(object->components().begin(), object->components().end(),
-                               [](const auto& c) { return dynamic_cast<Script*>(c.get()) != nullptr; });
+                               [](const auto& c) { return c->AsScript() != nullptr; });
         };
         Rigidbody2D* body = collider.attachedRigidbody();
         listened_[id] = hasScripts(collider.gameObject()) || (body && hasScripts(body->gameObject()));
@@ -125,8 +131,10 @@ void ContactTracker::AddBox2DContacts(b2World& world) {
         contact->GetWorldManifold(&manifold);
         Vector2 towardsA = -ToVector2(manifold.normal);  // Box2D's normal points from its A to its B
         if (pair.a != ColliderOf(fixtureA)) towardsA = -towardsA;
-        for (int i = 0; i < contact->GetManifold()->pointCount; ++i)
-            pair.points.push_back({ToVector2(manifold.points[i]), towardsA, manifold.separations[i], nullptr, nullptr});
+        pair.firstPoint = int(gathered_.size());
+        pair.pointCount = contact->GetManifold()->pointCount;
+        for (int i = 0; i < pair.pointCount; ++i)
+            gathered_.push_back({ToVector2(manifold.points[i]), towardsA, manifold.separations[i], nullptr, nullptr});
     }
 }
 
@@ -138,10 +146,10 @@ void ContactTracker::AddKinematicOverlaps(b2World& world, const std::vector<Rigi
         for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
             b2AABB box;
             fixture->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
-            Gather gather;
-            world.QueryAABB(&gather, box);
+            gather_.found.clear();
+            world.QueryAABB(&gather_, box);
             Collider2D* self = ColliderOf(fixture);
-            for (b2Fixture* found : gather.found) {
+            for (b2Fixture* found : gather_.found) {
                 b2Body* other = found->GetBody();
                 if (other == body || other->GetType() == b2_dynamicBody) continue;  // Box2D's own contacts
                 if (!fixture->IsSensor() && !found->IsSensor()) continue;
@@ -157,7 +165,8 @@ void ContactTracker::AddKinematicOverlaps(b2World& world, const std::vector<Rigi
 
 // A carried pair has no contact points in that one step.
 void ContactTracker::CarryOverRetyped(b2World& world, const std::vector<Rigidbody2D*>& bodies) {
-    std::vector<std::pair<const Rigidbody2D*, int>> types;
+    std::vector<std::pair<const Rigidbody2D*, int>>& types = newTypes_;
+    types.clear();
     for (Rigidbody2D* rigidbody : bodies)
         if (rigidbody->body()) types.emplace_back(rigidbody, int(rigidbody->body()->GetType()));
     std::ranges::sort(types);
@@ -169,7 +178,8 @@ void ContactTracker::CarryOverRetyped(b2World& world, const std::vector<Rigidbod
         for (const Pair& pair : touching_) {
             if (pair.a->attachedRigidbody() != rigidbody && pair.b->attachedRigidbody() != rigidbody) continue;
             if (std::binary_search(found_.begin(), found_.begin() + gathered, pair, byKey)) continue;
-            if (StillOverlaps(world, rigidbody->body(), pair.a, pair.b)) found_.push_back({pair.key, pair.a, pair.b, {}});
+            if (StillOverlaps(world, rigidbody->body(), pair.a, pair.b))
+                found_.push_back({pair.key, pair.a, pair.b, int(found_.size())});
         }
     }
     std::sort(found_.begin() + gathered, found_.end(), byKey);
@@ -184,27 +194,31 @@ void ContactTracker::Forget(const Collider2D* collider) {
     std::erase_if(touching_, [collider](const Pair& p) { return p.a == collider || p.b == collider; });
 }
 
+// Messages step no physics, so the events stay as they are while they are sent.
 void ContactTracker::Dispatch() {
-    std::vector<Event> events;
-    events.swap(events_);
-    for (const Event& event : events) {
-        if (Collider2D* a = event.a.Get(); a && event.b) Send(*a, *event.b, event, true);
-        if (Collider2D* b = event.b.Get(); b && event.a) Send(*b, *event.a, event, false);
+    for (const Event& event : events_) {
+        // The first side's scripts may destroy either collider.
+        auto bothAlive = [&event] { return !event.a->IsDestroyed() && !event.b->IsDestroyed(); };
+        if (bothAlive()) Send(*event.a, *event.b, event, true);
+        if (bothAlive()) Send(*event.b, *event.a, event, false);
     }
+    events_.clear();
 }
 
 void ContactTracker::Send(Collider2D& self, Collider2D& other, const Event& event, bool selfIsA) {
     Rigidbody2D* body = self.attachedRigidbody();
-    std::vector<Ref<Script>> scripts;
+    std::vector<Script*>& scripts = receivers_;
+    scripts.clear();
     auto collect = [&scripts](GameObject* receiver) {
         for (const auto& component : receiver->components())
-            if (auto* script = dynamic_cast<Script*>(component.get())) scripts.emplace_back(script);
+            if (auto* script = component->AsScript()) scripts.push_back(script);
     };
     collect(self.gameObject());
     if (body && body->gameObject() != self.gameObject()) collect(body->gameObject());
     if (scripts.empty()) return;
 
-    Collision2D collision;
+    Collision2D& collision = collision_;
+    collision.contacts.clear();
     if (!event.trigger) {
         collision.collider = &other;
         collision.otherCollider = &self;
@@ -213,7 +227,8 @@ void ContactTracker::Send(Collider2D& self, Collider2D& other, const Event& even
         collision.gameObject = other.gameObject();
         collision.transform = other.transform();
         collision.relativeVelocity = StepVelocity(other) - StepVelocity(self);
-        for (ContactPoint2D point : event.points) {
+        for (int i = 0; i < event.pointCount; ++i) {
+            ContactPoint2D point = points_[size_t(event.firstPoint + i)];
             if (!selfIsA) point.normal = -point.normal;
             point.collider = &other;
             point.otherCollider = &self;
@@ -221,22 +236,20 @@ void ContactTracker::Send(Collider2D& self, Collider2D& other, const Event& even
         }
     }
 
-    Ref<Collider2D> selfRef(&self);
-    Ref<Collider2D> otherRef(&other);
-    for (const Ref<Script>& ref : scripts) {
-        Script* script = ref.Get();
-        Collider2D* them = otherRef.Get();
-        if (!script || !them || !selfRef || !script->gameObject()->activeInHierarchy()) continue;
+    for (Script* script : scripts) {
+        if (script->IsDestroyed() || other.IsDestroyed() || self.IsDestroyed() ||
+            !script->gameObject()->activeInHierarchy())
+            continue;
         World::Guard([&] {
             switch (event.phase) {
                 case Phase::Enter:
-                    event.trigger ? script->OnTriggerEnter2D(*them) : script->OnCollisionEnter2D(collision);
+                    event.trigger ? script->OnTriggerEnter2D(other) : script->OnCollisionEnter2D(collision);
                     break;
                 case Phase::Stay:
-                    event.trigger ? script->OnTriggerStay2D(*them) : script->OnCollisionStay2D(collision);
+                    event.trigger ? script->OnTriggerStay2D(other) : script->OnCollisionStay2D(collision);
                     break;
                 case Phase::Exit:
-                    event.trigger ? script->OnTriggerExit2D(*them) : script->OnCollisionExit2D(collision);
+                    event.trigger ? script->OnTriggerExit2D(other) : script->OnCollisionExit2D(collision);
                     break;
             }
         });

@@ -12,14 +12,17 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/ref.hpp"
+#include <box2d/b2_world_callbacks.h>
+
 #include "engine/physics/collision2d.hpp"
 
+class b2Body;
 class b2World;
 
 namespace engine {
 
 class Physics2D;
+class Script;
 
 class ContactTracker {
 public:
@@ -41,30 +44,48 @@ private:
         Key key;
         Collider2D* a;
         Collider2D* b;
-        std::vector<ContactPoint2D> points;  // of listened collision pairs; normals point from b towards a
+        int order;  // gathering order, so pairs of one key keep their points in contact order
+        // Of listened collision pairs, in points_ (gathered_ while gathering); normals point from b towards a.
+        int firstPoint = 0;
+        int pointCount = 0;
     };
     enum class Phase { Enter, Stay, Exit };
+    // Nothing is deleted before the end of the frame, so the messages test their colliders for destruction.
     struct Event {
         Phase phase;
         bool trigger;
-        Ref<Collider2D> a;
-        Ref<Collider2D> b;
-        std::vector<ContactPoint2D> points;
+        Collider2D* a;
+        Collider2D* b;
+        int firstPoint;  // in points_
+        int pointCount;
+    };
+    // Box2D's answer to an area query, kept between queries.
+    struct Gather : b2QueryCallback {
+        std::vector<b2Fixture*> found;
+        bool ReportFixture(b2Fixture* fixture) override;
     };
 
     void AddBox2DContacts(b2World& world);
     void AddKinematicOverlaps(b2World& world, const std::vector<Rigidbody2D*>& bodies, const Physics2D& physics);
     void CarryOverRetyped(b2World& world, const std::vector<Rigidbody2D*>& bodies);
+    bool StillOverlaps(b2World& world, b2Body* body, Collider2D* a, Collider2D* b);
     Pair& Add(Collider2D* a, Collider2D* b, bool trigger);
     void SortAndMerge();
     bool Listened(const Collider2D& collider);
-    static void Send(Collider2D& self, Collider2D& other, const Event& event, bool selfIsA);
+    void Send(Collider2D& self, Collider2D& other, const Event& event, bool selfIsA);
 
+    // Every list is kept between steps, so a steady step allocates nothing.
     std::vector<Pair> touching_;  // the last step's, by key
     std::vector<Pair> found_;     // this step's, while gathering
+    std::vector<ContactPoint2D> gathered_;
+    std::vector<ContactPoint2D> points_;
     std::vector<Event> events_;
     std::vector<std::int8_t> listened_;  // by collider id, for this step: -1 not yet known
     std::vector<std::pair<const Rigidbody2D*, int>> types_;  // each body's Box2D type at the last step, by body
+    std::vector<std::pair<const Rigidbody2D*, int>> newTypes_;
+    Gather gather_;
+    std::vector<Script*> receivers_;
+    Collision2D collision_;
 };
 
 }  // namespace engine
