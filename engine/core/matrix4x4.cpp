@@ -1,5 +1,7 @@
 #include "engine/core/matrix4x4.hpp"
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -25,6 +27,13 @@ Element ElementAt(int row, int col) {
     if (row < 0 || row >= 4 || col < 0 || col >= 4) throw std::out_of_range("Matrix4x4 index out of range");
     return kElements[row + col * 4];
 }
+
+// The fields as one array in their order, for the products that run many times a frame. The sums are written
+// in the order of Vector4::Dot, so the results are the same to the last bit.
+using Elements = std::array<float, 16>;
+static_assert(sizeof(Matrix4x4) == sizeof(Elements));
+
+Elements ElementsOf(const Matrix4x4& m) { return std::bit_cast<Elements>(m); }
 
 }  // namespace
 
@@ -94,12 +103,15 @@ Matrix4x4 Matrix4x4::Scale(Vector3 scale) {
 }
 
 Matrix4x4 Matrix4x4::TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
-    Matrix4x4 m = Rotate(rotation);
-    m.SetColumn(0, m.GetColumn(0) * scale.x);
-    m.SetColumn(1, m.GetColumn(1) * scale.y);
-    m.SetColumn(2, m.GetColumn(2) * scale.z);
-    m.SetColumn(3, Vector4(position.x, position.y, position.z, 1.0f));
-    return m;
+    Elements m = ElementsOf(Rotate(rotation));
+    const float scales[3] = {scale.x, scale.y, scale.z};
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 4; ++row) m[size_t(col * 4 + row)] *= scales[col];
+    m[12] = position.x;
+    m[13] = position.y;
+    m[14] = position.z;
+    m[15] = 1.0f;
+    return std::bit_cast<Matrix4x4>(m);
 }
 
 Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, float zNear, float zFar) {
@@ -202,16 +214,19 @@ Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
 }
 
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
-    Matrix4x4 result;
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col)
-            result(row, col) = Vector4::Dot(a.GetRow(row), b.GetColumn(col));
-    return result;
+    const Elements x = ElementsOf(a), y = ElementsOf(b);
+    Elements result;
+    for (size_t col = 0; col < 4; ++col)
+        for (size_t row = 0; row < 4; ++row)
+            result[col * 4 + row] = x[row] * y[col * 4] + x[4 + row] * y[col * 4 + 1] + x[8 + row] * y[col * 4 + 2] +
+                                    x[12 + row] * y[col * 4 + 3];
+    return std::bit_cast<Matrix4x4>(result);
 }
 
 Vector4 operator*(const Matrix4x4& m, Vector4 v) {
-    return Vector4(Vector4::Dot(m.GetRow(0), v), Vector4::Dot(m.GetRow(1), v), Vector4::Dot(m.GetRow(2), v),
-                   Vector4::Dot(m.GetRow(3), v));
+    const Elements x = ElementsOf(m);
+    auto row = [&](size_t i) { return x[i] * v.x + x[4 + i] * v.y + x[8 + i] * v.z + x[12 + i] * v.w; };
+    return Vector4(row(0), row(1), row(2), row(3));
 }
 
 bool operator==(const Matrix4x4& a, const Matrix4x4& b) {
