@@ -6,11 +6,13 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 
 #include "engine/core/field_visitor.hpp"
 #include "engine/core/method_table.hpp"
+#include "engine/core/script.hpp"
 
 namespace engine {
 
@@ -24,6 +26,7 @@ struct TypeInfo {
     Component* (*addTo)(GameObject&) = nullptr;  // null for types that cannot be made from data
     void (*fields)(Component&, FieldVisitor&) = nullptr;
     MethodMap methods;
+    unsigned frameMessages = kEveryFrameMessage;  // FrameMessage bits
 };
 
 namespace detail {
@@ -31,6 +34,16 @@ template <class T>
 concept HasFields = requires(T& t, FieldVisitor& f) { t.Fields(f); };
 template <class T>
 concept HasMethods = requires(MethodTable<T>& m) { T::Methods(m); };
+
+// A handler is the type's own when the name no longer means Script's empty one.
+template <class T>
+constexpr unsigned OwnFrameMessages() {
+    unsigned own = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Script::*)()>) own |= kFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Script::*)()>) own |= kUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Script::*)()>) own |= kLateUpdate;
+    return own;
+}
 }  // namespace detail
 
 class Registry {
@@ -78,6 +91,7 @@ bool Registry::Register(std::string name, int executionOrder) {
         info.addTo = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
     if constexpr (detail::HasFields<T>)
         info.fields = [](Component& c, FieldVisitor& f) { static_cast<T&>(c).Fields(f); };
+    if constexpr (std::is_base_of_v<Script, T>) info.frameMessages = detail::OwnFrameMessages<T>();
     if constexpr (detail::HasMethods<T>) {
         MethodTable<T> table(info.methods);
         T::Methods(table);

@@ -11,6 +11,10 @@ namespace engine {
 class Collider2D;
 struct Collision2D;
 
+// The messages of each frame. A script of a registered type is sent only those its type handles itself, so the
+// player loop does not walk the many scripts that have no Update.
+enum FrameMessage : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kEveryFrameMessage = 7 };
+
 class Script : public Behaviour {
 public:
     ~Script() override;
@@ -54,6 +58,7 @@ public:
 private:
     friend class World;
     bool started_ = false;
+    unsigned frameMessages_ = kEveryFrameMessage;
 };
 
 }  // namespace engine

@@ -175,9 +175,10 @@ void World::Dispatch(std::function<void()> action, int frames) {
 
 void World::Register(Component* c) {
     c->serial_ = nextSerial_++;
-    if (const TypeInfo* info = Registry::Instance().Find(std::type_index(typeid(*c))))
-        c->executionOrder_ = info->executionOrder;
+    const TypeInfo* info = Registry::Instance().Find(std::type_index(typeid(*c)));
+    if (info) c->executionOrder_ = info->executionOrder;
     if (auto* s = c->AsScript()) {
+        if (info) s->frameMessages_ = info->frameMessages;
         scripts_.push_back(s);
         scriptsDirty_ = true;
     }
@@ -352,10 +353,11 @@ const std::vector<Script*>& World::SortedScripts() {
 }
 
 template <class F>
-void World::ForEachScript(F&& message) {
+void World::ForEachScript(F&& message, unsigned frameMessage) {
     // A copy: scripts made or destroyed by a message must not disturb this walk.
     SnapshotBuffers<Script*>::Snapshot scripts(scriptWalks_);
-    scripts.items() = SortedScripts();
+    for (Script* s : SortedScripts())
+        if (!frameMessage || (s->frameMessages_ & frameMessage)) scripts.items().push_back(s);
     for (Script* s : scripts.items())
         if (s && !s->IsDestroyed() && s->started_ && s->isActiveAndEnabled()) Guard([&] { message(s); });
 }
@@ -409,7 +411,7 @@ void World::Step(float deltaTime) {
         Time::fixedTime = Time::time = float(fixedTime_);
         Time::deltaTime = float(step);
         RunPendingStarts();
-        ForEachScript([](Script* s) { s->FixedUpdate(); });
+        ForEachScript([](Script* s) { s->FixedUpdate(); }, kFixedUpdate);
         RunSystems(Phase::Physics);
         ResumeCoroutines(WaitKind::FixedUpdate);
         Time::inFixedTimeStep = false;
@@ -419,7 +421,7 @@ void World::Step(float deltaTime) {
 
     // 4. update, coroutines, delayed calls
     RunPendingStarts();
-    ForEachScript([](Script* s) { s->Update(); });
+    ForEachScript([](Script* s) { s->Update(); }, kUpdate);
     ResumeCoroutines(WaitKind::NextFrame);
     RunInvokes();
 
@@ -428,7 +430,7 @@ void World::Step(float deltaTime) {
 
     // 6. late update
     RunPendingStarts();
-    ForEachScript([](Script* s) { s->LateUpdate(); });
+    ForEachScript([](Script* s) { s->LateUpdate(); }, kLateUpdate);
 
     // 7. drawing
     RunSystems(Phase::Render);

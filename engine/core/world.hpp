@@ -153,8 +153,9 @@ private:
 
     void RunSystems(Phase phase);
     void RunPendingStarts();
+    // To the scripts whose types handle frameMessage; without one, to every script.
     template <class F>
-    void ForEachScript(F&& message);
+    void ForEachScript(F&& message, unsigned frameMessage = 0);
     void ResumeCoroutines(WaitKind kind);
     void Resume(CoroutineState& state);
     void PruneCoroutines();

@@ -186,6 +186,34 @@ TEST_F(WorldTest, ExecutionOrderThenCreationOrder) {
     EXPECT_EQ(updates, (std::vector<std::string>{"e.Update", "p.Update", "l.Update"}));
 }
 
+namespace {
+// Registered, so the loop knows which frame messages each type handles.
+class UpdateOnly : public Script {
+public:
+    int updates = 0, pauses = 0;
+    void Update() override { ++updates; }
+    void OnApplicationPause(bool) override { ++pauses; }
+};
+class NoFrameHandlers : public Script {
+public:
+    int pauses = 0;
+    void OnApplicationPause(bool) override { ++pauses; }
+};
+AMBRIX_COMPONENT(UpdateOnly);
+AMBRIX_COMPONENT(NoFrameHandlers);
+}  // namespace
+
+TEST_F(WorldTest, ScriptsWithoutFrameHandlersStillGetTheOtherMessages) {
+    auto* updating = GameObject::Create("u")->AddComponent<UpdateOnly>();
+    auto* quiet = GameObject::Create("q")->AddComponent<NoFrameHandlers>();
+    world.Step(0.02f);
+    world.Step(0.02f);
+    world.SendApplicationPause(true);
+    EXPECT_EQ(updating->updates, 2);
+    EXPECT_EQ(updating->pauses, 1);
+    EXPECT_EQ(quiet->pauses, 1);
+}
+
 TEST_F(WorldTest, ThrowingScriptIsLoggedAndTheFrameGoesOn) {
     LogCapture log;
     GameObject::Create("bad")->AddComponent<Thrower>();
