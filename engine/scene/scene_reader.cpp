@@ -136,7 +136,9 @@ void SceneReader::ReadTransform(const Entry& entry, const nlohmann::json& transf
             if (auto q = ReadRotation(value)) t->SetLocalRotation(*q);
             else Error(where(), "expected Euler angles [x, y, z] or a quaternion [x, y, z, w]");
         } else if (key == "scale") {
-            if (auto v = ReadVector3(value)) t->SetLocalScale(*v);
+            // A flat [x, y] scale leaves the depth alone: a zero there would flatten the children's depths
+            // and make the transform's matrix impossible to invert.
+            if (auto v = ReadVector3(value)) t->SetLocalScale(value.size() == 2 ? Vector3(v->x, v->y, 1) : *v);
             else Error(where(), "expected [x, y] or [x, y, z]");
         } else {
             Warning(where(), "not a member of a transform; ignored");

@@ -72,6 +72,19 @@ TEST_F(SceneFileTest, ObjectsGetTheirHierarchyTransformTagAndLayer) {
     EXPECT_FALSE(goal->GetComponent<SceneTestMover>()->enabled());
 }
 
+TEST_F(SceneFileTest, AFlatScaleLeavesTheDepthAloneSoChildrenKeepTheirDepthAndCanBePlaced) {
+    const auto scene = nlohmann::json::parse(R"({"format": 1, "objects": [
+        {"id": 1, "name": "Scaled", "transform": {"position": [1, 1], "scale": [2, 3]}},
+        {"id": 2, "name": "Child", "parent": 1, "transform": {"position": [1, 0, 5]}}]})");
+    SceneReader(fixtures, "inline").Build(scene);
+    Transform* scaled = GameObject::Find("Scaled")->transform();
+    Transform* child = GameObject::Find("Child")->transform();
+    EXPECT_EQ(scaled->localScale(), Vector3(2, 3, 1));
+    EXPECT_EQ(child->position(), Vector3(3, 1, 5));
+    child->SetPosition({-1, 4, 2});
+    EXPECT_EQ(child->position(), Vector3(-1, 4, 2)) << "the parent's matrix can be inverted";
+}
+
 TEST_F(SceneFileTest, ReferencesReachObjectsComponentsAndPrefabsOfTheFile) {
     Load("scenes/level1.json");
     SceneTestProbe* hero = Probe("Hero");
