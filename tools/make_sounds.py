@@ -192,6 +192,20 @@ def blower_loop():
     return seamless([1.6 * a + 0.12 * math.sin(TAU * 110 * i / RATE) for i, a in enumerate(air)], seconds(0.25))
 
 
+def lantern_hum():
+    """A soft drone of two low tones under a slow tremolo, with a faint flicker of filtered noise. The tones
+    and the tremolo fit whole cycles into the loop, so only the noise needs folding."""
+    noise = Noise(59)
+    n = seconds(2.0) + seconds(0.2)
+    flicker = low_pass(low_pass([noise.next() for _ in range(n)], 400), 400)
+    out = []
+    for i, f in enumerate(flicker):
+        t = i / RATE
+        tremolo = 0.8 + 0.2 * math.sin(TAU * 1.5 * t)
+        out.append(tremolo * (0.3 * math.sin(TAU * 82.5 * t) + 0.15 * math.sin(TAU * 124 * t)) + 0.8 * f)
+    return seamless(out, seconds(0.2))
+
+
 # ---- music: four bars of melody over a bass line; every note ends inside the loop ----
 
 def theme(bpm, melody, bass, melody_shape, bass_shape):
@@ -250,6 +264,7 @@ SOUNDS = {
     "switch_press": switch_press,
     "door": door,
     "blower_loop": blower_loop,
+    "lantern_hum": lantern_hum,
     "music_menu": music_menu,
     "music_level_1": music_level_1,
     "music_level_2": music_level_2,
