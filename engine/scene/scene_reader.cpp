@@ -128,7 +128,8 @@ void SceneReader::ReadTransform(const Entry& entry, const nlohmann::json& transf
     }
     Transform* t = entry.object->transform();
     for (auto& [key, value] : transform.items()) {
-        auto where = [&] { return Label(entry) + ": transform." + key; };
+        const std::string& member = key;  // not every compiler lets a lambda capture a structured binding
+        auto where = [&] { return Label(entry) + ": transform." + member; };
         if (key == "position") {
             if (auto v = ReadVector3(value)) t->SetLocalPosition(*v);
             else Error(where(), "expected [x, y] or [x, y, z]");
