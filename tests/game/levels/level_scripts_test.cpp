@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -180,6 +181,10 @@ std::string Text(const std::vector<Gesture>& gestures) {
 constexpr std::array<int, 2> kPauseButton = {1215, 655};
 constexpr std::array<int, 2> kResumeButton = {440, 165};
 constexpr std::array<int, 2> kNextButton = {925, 145};
+constexpr std::array<int, 2> kPauseRestartButton = {640, 165};
+constexpr std::array<int, 2> kPauseMenuButton = {840, 165};
+constexpr std::array<int, 2> kResultMenuButton = {545, 145};
+constexpr std::array<int, 2> kResultRestartButton = {735, 145};
 
 Gesture Tap(double time, std::array<int, 2> screen) {
     return {{{"time", time}, {"phase", "down"}, {"screen", screen}}, {{"time", time + 0.06}, {"phase", "up"}}};
@@ -278,6 +283,9 @@ TEST_P(LevelScripts, TheSolutionReachesTheGoalWithEveryStarAndNoDeath) {
     EXPECT_EQ(run.errorsLogged, 0) << "the level's data loads and plays without an error";
     if (level < kLastLevel) {
         EXPECT_EQ(run.Count("scene", LevelName(level + 1)), 1) << "\"Next\" loads the following level\n" << run.trace;
+    } else {
+        EXPECT_EQ(std::ranges::count(run.events, "scene", [](const nlohmann::json& e) { return e["kind"]; }), 1)
+            << "the last level's result has no \"Next\"\n" << run.trace;
     }
 }
 
@@ -578,6 +586,85 @@ TEST(LevelTips, LevelTwosTipHoldsTheHeroUntilOk) {
     EXPECT_EQ(run.HeardBetween(Keys::TipShown, Keys::GameResumed), std::vector<std::string>{}) << run.trace;
     EXPECT_GT(run.FrameOf(Keys::GameResumed) - run.FrameOf(Keys::TipShown), 50) << "the tip stays up a second";
     ExpectCompletedWithEveryStar(run, 2);
+}
+
+// Where a level's moments meet the display's pop-ups: a pause while the hero jumps or dies, the result's
+// buttons, a tip that comes as the game pauses. Each plays a script with the display's buttons tapped at its
+// moments and ends where the player can go on.
+struct SeamCase {
+    const char* name;
+    int level;
+    const char* script;  // under tests/levels
+    std::vector<std::pair<double, std::array<int, 2>>> taps;
+    std::function<void(const Played&)> expect;
+};
+
+void PrintTo(const SeamCase& c, std::ostream* os) { *os << c.name; }
+
+bool Has(const std::vector<std::string>& heard, std::string_view name) { return std::ranges::find(heard, name) != heard.end(); }
+
+const SeamCase kSeams[] = {
+    {"PauseWhileTheHeroJumps", 14, "level14.input", {{2.76, kPauseButton}, {4.0, kResumeButton}},
+     [](const Played& run) {
+         EXPECT_EQ(run.HeardBetween(Keys::GamePaused, Keys::GameResumed), std::vector<std::string>{}) << run.trace;
+         EXPECT_TRUE(Has(run.HeardBetween(Keys::GamePaused, Keys::HeroTeleported), Keys::GameResumed))
+             << "the jump waited for the resume\n" << run.trace;
+         ExpectCompletedWithEveryStar(run, 14);
+     }},
+    {"PauseWhileTheHeroDiesThenResume", 1, "level1_death.input", {{1.6, kPauseButton}, {3.0, kResumeButton}},
+     [](const Played& run) {
+         EXPECT_EQ(run.HeardBetween(Keys::GamePaused, Keys::GameResumed), std::vector<std::string>{}) << run.trace;
+         EXPECT_TRUE(Has(run.HeardBetween(Keys::GamePaused, Keys::HeroDied), Keys::GameResumed))
+             << "the death clip waited for the resume\n" << run.trace;
+         EXPECT_EQ(run.Count("scene", LevelName(1)), 2) << "the death clip ends after the pause and the level reloads";
+         EXPECT_EQ(run.totalDeaths, 1);
+     }},
+    {"PauseWhileTheHeroDiesThenRestart", 1, "level1_death.input", {{1.6, kPauseButton}, {3.0, kPauseRestartButton}},
+     [](const Played& run) {
+         EXPECT_EQ(run.Heard(Keys::LevelRestarted), 1) << run.trace;
+         EXPECT_EQ(run.Count("scene", LevelName(1)), 2) << run.trace;
+         EXPECT_EQ(run.Heard(Keys::HeroDied), 0) << "the old scene went before its death clip ended\n" << run.trace;
+     }},
+    {"PauseWhileTheHeroDiesThenMenu", 1, "level1_death.input", {{1.6, kPauseButton}, {3.0, kPauseMenuButton}},
+     [](const Played& run) {
+         EXPECT_EQ(run.Heard(Keys::LevelQuit), 1) << run.trace;
+         EXPECT_EQ(run.Count("scene", game::SceneManager::MenuSceneName), 1) << run.trace;
+         EXPECT_EQ(run.Heard(Keys::HeroDied), 0) << run.trace;
+     }},
+    {"RestartFromTheResult", 1, "level1.input", {{5.0, kResultRestartButton}},
+     [](const Played& run) {
+         EXPECT_EQ(run.Heard(Keys::LevelFinished), 1) << run.trace;
+         EXPECT_EQ(run.Heard(Keys::LevelRestarted), 1) << run.trace;
+         EXPECT_EQ(run.Count("scene", LevelName(1)), 2) << run.trace;
+         EXPECT_EQ(run.bestCollected, kStarsPerLevel) << "the result was recorded before the restart";
+     }},
+    {"MenuFromTheResult", 1, "level1.input", {{5.0, kResultMenuButton}},
+     [](const Played& run) {
+         EXPECT_EQ(run.Heard(Keys::LevelFinished), 1) << run.trace;
+         EXPECT_EQ(run.Count("scene", game::SceneManager::MenuSceneName), 1) << run.trace;
+         EXPECT_EQ(run.bestCollected, kStarsPerLevel);
+     }},
+    {"ATipAsTheGamePauses", 2, "level2.input", {{1.06, kPauseButton}},
+     [](const Played& run) {
+         EXPECT_EQ(run.Heard(Keys::TipShown), 1) << run.trace;
+         EXPECT_LT(run.FrameOf(Keys::GamePaused), run.FrameOf(Keys::TipShown)) << "the tip took over the pause";
+         ExpectCompletedWithEveryStar(run, 2);
+     }},
+};
+
+class LevelSeams : public ::testing::TestWithParam<SeamCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Seams, LevelSeams, ::testing::ValuesIn(kSeams),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(LevelSeams, ThePlayerCanGoOn) {
+    const SeamCase& c = GetParam();
+    std::vector<Gesture> script = Gestures(ReadScript(c.script));
+    for (auto [time, button] : c.taps) script.push_back(Tap(time, button));
+    std::ranges::stable_sort(script, {}, [](const Gesture& g) { return Time(g.front()); });
+    const Played run = PlayText(c.level, Text(script));
+    ASSERT_EQ(run.status, 0) << run.err;
+    c.expect(run);
 }
 
 }  // namespace
