@@ -320,13 +320,17 @@ void World::DestroyGameObject(GameObject* go) {
     hasDead_ = true;
 }
 
+// The due ones leave the list before any is carried out, as a destruction may schedule others.
 void World::ProcessDestroys() {
-    std::vector<PendingDestroy> due;
-    std::vector<PendingDestroy> later;
-    for (auto& d : destroys_) (d.due <= time_ ? due : later).push_back(d);
-    destroys_.swap(later);
+    std::vector<PendingDestroy>& due = dueDestroys_;
+    std::erase_if(destroys_, [&](PendingDestroy& d) {
+        if (d.due > time_) return false;
+        due.push_back(std::move(d));
+        return true;
+    });
     for (auto& d : due)
         if (Object* o = d.object.Get()) DestroyNow(o);
+    due.clear();
 }
 
 void World::DeleteDead() {

@@ -185,6 +185,7 @@ private:
     std::vector<std::shared_ptr<CoroutineState>> coroutines_;
     std::vector<PendingInvoke> invokes_;
     std::vector<PendingDestroy> destroys_;
+    std::vector<PendingDestroy> dueDestroys_;  // kept, so a frame with delayed destructions waiting allocates nothing
     std::vector<std::function<void()>> endOfFrame_;
     struct Dispatched {
         std::function<void()> action;
