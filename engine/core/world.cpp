@@ -152,15 +152,20 @@ void World::RemoveSystem(int id) {
 
 // Systems may add or remove systems while they run (an animation event disables another animator): the pass
 // runs the ones present when it began that are still present, and new ones wait for the next pass. Systems
-// are kept in the order of their ids, so the pass finds its place again by the last id it ran.
+// are kept in the order of their ids, so the pass finds its place again by the last id it ran, where a
+// system removed one before it.
 void World::RunSystems(Phase phase) {
     const int firstNew = nextSystemId_;
+    size_t next = 0;
     for (int last = 0;;) {
-        auto it = std::upper_bound(systems_.begin(), systems_.end(), last, [](int id, const System& s) { return id < s.id; });
-        while (it != systems_.end() && it->phase != phase) ++it;
-        if (it == systems_.end() || it->id >= firstNew) return;
-        last = it->id;
-        auto run = it->run;  // a system may remove itself
+        if (next > systems_.size() || (next > 0 && systems_[next - 1].id != last))
+            next = size_t(std::upper_bound(systems_.begin(), systems_.end(), last,
+                                           [](int id, const System& s) { return id < s.id; }) -
+                          systems_.begin());
+        while (next < systems_.size() && systems_[next].phase != phase) ++next;
+        if (next == systems_.size() || systems_[next].id >= firstNew) return;
+        last = systems_[next].id;
+        auto run = systems_[next++].run;  // a system may remove itself
         Guard(run);
     }
 }
