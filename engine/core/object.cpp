@@ -10,14 +10,23 @@
 namespace engine {
 namespace {
 std::atomic<int> nextInstanceId{1};
+std::atomic<unsigned long> deaths{0};
 const std::string kNoName;
 }  // namespace
 
 Object::Object() : life_(std::make_shared<ObjectLife>()), instanceId_(nextInstanceId++) { life_->object = this; }
 
-Object::~Object() { life_->object = nullptr; }
+Object::~Object() {
+    life_->object = nullptr;
+    deaths.fetch_add(1, std::memory_order_relaxed);
+}
 
-void Object::MarkDestroyed() { destroyed_ = true; }
+void Object::MarkDestroyed() {
+    destroyed_ = true;
+    deaths.fetch_add(1, std::memory_order_relaxed);
+}
+
+unsigned long Object::Deaths() { return deaths.load(std::memory_order_relaxed); }
 
 std::string Object::TypeName() const {
     if (const TypeInfo* info = Registry::Instance().Find(std::type_index(typeid(*this)))) return info->name;

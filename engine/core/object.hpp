@@ -47,6 +47,9 @@ public:
     int hideFlags = HideFlagsNone;
 
     const std::shared_ptr<ObjectLife>& Life() const { return life_; }
+    // Goes up whenever an object is destroyed or freed: a holder of many Refs that drops the dead ones has
+    // nothing to look for while it stands still.
+    static unsigned long Deaths();
 
     static void Destroy(Object* object, float delay = 0);
     static void DestroyImmediate(Object* object);

@@ -18,6 +18,7 @@ void NotificationManager::AddListener(std::string_view name, NotificationAction 
     Purge();
     auto found = listeners.find(name);
     if (found == listeners.end()) found = listeners.emplace(std::string(name), std::vector<NotificationAction>{}).first;
+    if (!listener.IsAlive()) deathsAtPurge_ = ~0ul;
     found->second.push_back(std::move(listener));
 }
 
@@ -50,8 +51,11 @@ void NotificationManager::Broadcast(std::string_view name, engine::Component* se
     for (size_t i = 0; i < found->second.size(); ++i) found->second[i](sender);
 }
 
+// A listener dies only with its target (or is added dead), so while no object has died since the last purge
+// there is nothing to drop.
 void NotificationManager::Purge() {
-    if (broadcasting > 0) return;
+    if (broadcasting > 0 || engine::Object::Deaths() == deathsAtPurge_) return;
+    deathsAtPurge_ = engine::Object::Deaths();
     for (auto& [name, list] : listeners)
         std::erase_if(list, [](const NotificationAction& listener) { return !listener.IsAlive(); });
 }

@@ -82,6 +82,8 @@ public:
 
 private:
     engine::Coroutine Remove(std::string name, NotificationAction listener);
+
+    unsigned long deathsAtPurge_ = ~0ul;  // Object::Deaths() at the last purge; ~0 asks for the next one
 };
 
 }  // namespace game

@@ -252,6 +252,16 @@ TEST_F(HubFixture, PurgeRunsBeforeAddRemoveAndBroadcast) {
     }
 }
 
+// No object dies between the add and the next purge, which drops the listener all the same.
+TEST_F(HubFixture, ListenerAddedWithADestroyedTargetGoesAtTheNextPurge) {
+    Probe* doomed = MakeProbe("doomed");
+    engine::Object::DestroyImmediate(doomed->gameObject());
+    hub->AddListener(X, doomed->Listener());
+    EXPECT_EQ(Count(X), 1u);
+    hub->Broadcast(Y, c);
+    EXPECT_EQ(Count(X), 0u);
+}
+
 TEST(NotificationsKeyProvider, FiftySevenDifferentNames) {
     const auto& names = NotificationsKeyProvider::byIndex;
     EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()).size(), 57u);
