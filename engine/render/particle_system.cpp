@@ -68,7 +68,6 @@ void ParticleSystem::Advance(float deltaTime) {
 // that earned it, a burst at the start of its window, so at equal moments the rate's come first.
 void ParticleSystem::EmitDuring(float deltaTime) {
     float elapsed = 0;
-    std::vector<double> births;  // moments within the chunk
     while (emitting_ && elapsed < deltaTime) {
         if (!(duration > 0)) {
             emitting_ = false;
@@ -77,17 +76,17 @@ void ParticleSystem::EmitDuring(float deltaTime) {
         bool reachesEnd = deltaTime - elapsed >= duration - time_;
         float chunk = reachesEnd ? duration - time_ : deltaTime - elapsed;
 
-        births.clear();
+        births_.clear();
         double rate = std::max(0.0f, emissionRate);
         double owedBefore = owed_;
         owed_ += rate * chunk;
         int earned = int(std::floor(owed_));
-        for (int k = 1; k <= earned; ++k) births.push_back((k - owedBefore) / rate);
+        for (int k = 1; k <= earned; ++k) births_.push_back((k - owedBefore) / rate);
         owed_ -= earned;
         for (const ParticleBurst& burst : bursts)
-            if (burst.time >= time_ && burst.time < time_ + chunk) births.insert(births.end(), burst.count, burst.time - time_);
-        std::stable_sort(births.begin(), births.end());
-        for (double moment : births) Spawn(std::max(0.0f, deltaTime - float(elapsed + moment)));
+            if (burst.time >= time_ && burst.time < time_ + chunk) births_.insert(births_.end(), burst.count, burst.time - time_);
+        std::sort(births_.begin(), births_.end());
+        for (double moment : births_) Spawn(std::max(0.0f, deltaTime - float(elapsed + moment)));
 
         elapsed += chunk;
         time_ = reachesEnd ? duration : time_ + chunk;

@@ -93,6 +93,7 @@ private:
     float time_ = 0;
     double owed_ = 0;  // fraction of a particle the rate has earned but not yet born
     std::vector<Particle> particles_;
+    std::vector<double> births_;  // moments within the step being emitted, kept to spare an allocation a frame
     FrameHook hook_;
 };
 
