@@ -6,28 +6,35 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.hpp"
 #include "engine/core/application.hpp"
+#include "engine/core/bounds.hpp"
 #include "engine/core/debug.hpp"
 #include "engine/core/quaternion.hpp"
+#include "engine/core/rect.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/core/vector2.hpp"
 #include "engine/core/user_folder.hpp"
+#include "engine/core/vector2.hpp"
 #include "engine/core/world.hpp"
 #include "engine/host/host_app.hpp"
 #include "engine/physics/box_collider2d.hpp"
 #include "engine/physics/circle_collider2d.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/scene/scene_loader.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/level_manager.hpp"
 #include "game/core/notifications_key_provider.hpp"
@@ -38,10 +45,15 @@
 #include "game/hero/kill_player.hpp"
 #include "game/hero/level_ending.hpp"
 #include "game/hero/screen_properties.hpp"
+#include "game/hud/hud_menu_logic.hpp"
 #include "game/level_objects/camera_movement.hpp"
 #include "game/level_objects/cannon.hpp"
 #include "game/level_objects/cloud.hpp"
+#include "game/level_objects/door.hpp"
+#include "game/level_objects/fan.hpp"
 #include "game/level_objects/fly_through_button.hpp"
+#include "game/level_objects/push_button.hpp"
+#include "game/level_objects/skills_activator.hpp"
 #include "game/level_objects/star.hpp"
 #include "tests/engine/core/temp_folder.hpp"
 
@@ -482,52 +494,160 @@ const ViewPose& NearestPose(const std::vector<ViewPose>& path, engine::Vector3 p
     return *std::ranges::min_element(path, {}, flat);
 }
 
+// A level loaded on a screen of the case's size, its view's path worked out, and the parts of it found.
+class LevelOnScreen {
+public:
+    explicit LevelOnScreen(ScreenCase screen) {
+        engine::PlayerPrefs::UseFile(folder_ / "prefs.json");
+        engine::Debug::SetStderrEnabled(false);
+        engine::Screen::width = screen.width;
+        engine::Screen::height = screen.height;
+    }
+    ~LevelOnScreen() {
+        world_.reset();
+        engine::Screen::width = 1280;
+        engine::Screen::height = 720;
+        engine::PlayerPrefs::UseFile({});
+        engine::Debug::SetStderrEnabled(true);
+    }
+    engine::Camera* Load(int level) {
+        world_.emplace();
+        engine::SceneLoader::Open(kAssets);
+        engine::SceneLoader::LoadLevel(LevelName(level));
+        world_->Run(3, 0.02f);
+        return engine::Camera::main();
+    }
+    template <class... Kinds>
+    std::vector<engine::Component*> Parts() {
+        std::vector<engine::Component*> parts;
+        auto add = [&](auto found) { parts.insert(parts.end(), found.begin(), found.end()); };
+        (add(world_->FindObjectsOfType<Kinds>()), ...);
+        return parts;
+    }
+    // Taken after the parts have been read: the hero leaves the level for it.
+    std::vector<ViewPose> Path(engine::Camera& camera) { return ViewPath(*world_, camera); }
+    // Shows the point from the pose of the view's path nearest to it, as a moving view does.
+    static void LookAt(engine::Camera& camera, const std::vector<ViewPose>& path, engine::Vector3 p) {
+        const ViewPose& pose = NearestPose(path, p);
+        camera.transform()->SetPosition(pose.position);
+        camera.transform()->SetRotation(pose.rotation);
+    }
+
+private:
+    engine_test::TempFolder folder_;
+    std::optional<engine::World> world_;
+};
+
 }  // namespace
 
 TEST_P(LevelPlayArea, EveryPartLiesOnTheScreenInsideThePlayArea) {
     const auto& [level, screen] = GetParam();
-    engine_test::TempFolder folder;
-    engine::PlayerPrefs::UseFile(folder / "prefs.json");
-    engine::Debug::SetStderrEnabled(false);
-    engine::Screen::width = screen.width;
-    engine::Screen::height = screen.height;
-    {
-        engine::World world;
-        engine::SceneLoader::Open(kAssets);
-        engine::SceneLoader::LoadLevel(LevelName(level.level));
-        world.Run(3, 0.02f);
-        engine::Camera* camera = engine::Camera::main();
-        ASSERT_NE(camera, nullptr);
-        std::vector<engine::Component*> parts;
-        auto add = [&](auto found) { parts.insert(parts.end(), found.begin(), found.end()); };
-        add(world.FindObjectsOfType<game::FlyLogic>());
-        add(world.FindObjectsOfType<game::LevelEnding>());
-        add(world.FindObjectsOfType<game::Star>());
-        add(world.FindObjectsOfType<game::KillPlayer>());
-        add(world.FindObjectsOfType<game::Cannon>());
-        add(world.FindObjectsOfType<game::Cloud>());
-        add(world.FindObjectsOfType<game::FlyThroughButton>());
-        EXPECT_GE(parts.size(), size_t(2 + kStarsPerLevel + 1)) << "a hero, a goal, the stars and a hazard at least";
-        using game::ScreenProperties;
-        std::vector<std::pair<std::string, engine::Vector3>> placed;
-        for (engine::Component* part : parts) placed.emplace_back(part->ToString(), part->transform()->position());
-        const std::vector<ViewPose> path = ViewPath(world, *camera);
-        for (const auto& [name, p] : placed) {
-            // A moving view shows each part from the point of its path nearest to it.
-            const ViewPose& pose = NearestPose(path, p);
-            camera->transform()->SetPosition(pose.position);
-            camera->transform()->SetRotation(pose.rotation);
-            const engine::Vector3 v = camera->WorldToViewportPoint(p);
-            EXPECT_TRUE(v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1) << name << " off the screen";
-            EXPECT_TRUE(v.x > ScreenProperties::minX && v.x < ScreenProperties::maxX && v.y > ScreenProperties::minY &&
-                        v.y < ScreenProperties::maxY)
-                << name << " outside the play area";
-        }
+    LevelOnScreen on(screen);
+    engine::Camera* camera = on.Load(level.level);
+    ASSERT_NE(camera, nullptr);
+    const std::vector<engine::Component*> parts =
+        on.Parts<game::FlyLogic, game::LevelEnding, game::Star, game::KillPlayer, game::Cannon, game::Cloud,
+                 game::FlyThroughButton>();
+    EXPECT_GE(parts.size(), size_t(2 + kStarsPerLevel + 1)) << "a hero, a goal, the stars and a hazard at least";
+    using game::ScreenProperties;
+    std::vector<std::pair<std::string, engine::Vector3>> placed;
+    for (engine::Component* part : parts) placed.emplace_back(part->ToString(), part->transform()->position());
+    const std::vector<ViewPose> path = on.Path(*camera);
+    for (const auto& [name, p] : placed) {
+        LevelOnScreen::LookAt(*camera, path, p);
+        const engine::Vector3 v = camera->WorldToViewportPoint(p);
+        EXPECT_TRUE(v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1) << name << " off the screen";
+        EXPECT_TRUE(v.x > ScreenProperties::minX && v.x < ScreenProperties::maxX && v.y > ScreenProperties::minY &&
+                    v.y < ScreenProperties::maxY)
+            << name << " outside the play area";
     }
-    engine::Screen::width = 1280;
-    engine::Screen::height = 720;
-    engine::PlayerPrefs::UseFile({});
-    engine::Debug::SetStderrEnabled(true);
+}
+
+namespace {
+
+// A star of the counter pops in at this size before it settles.
+constexpr float kStarPopInScale = 1.6f;
+
+engine::Rect ScreenRect(const engine::RectTransform& element, float scale = 1) {
+    const std::array<engine::Vector3, 4> corners = element.GetWorldCorners();
+    const engine::Vector2 lo(corners[0].x, corners[0].y), hi(corners[2].x, corners[2].y);
+    const engine::Vector2 centre = (lo + hi) * 0.5f, half = (hi - lo) * (0.5f * scale);
+    return engine::Rect::MinMaxRect(centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y);
+}
+
+// What the HUD covers on the screen: each of its buttons, the star counter's box and each of its stars as it
+// pops in.
+std::vector<std::pair<std::string, engine::Rect>> HudCover() {
+    std::vector<std::pair<std::string, engine::Rect>> cover;
+    const std::vector<game::HUDMenuLogic*> hud = engine::FindObjectsOfType<game::HUDMenuLogic>();
+    if (hud.size() != 1 || !hud[0]->hudPanel) return cover;
+    // Hidden under a tip at the start of some levels, it is shown again once the tip is closed.
+    for (engine::Transform* child : hud[0]->hudPanel->transform()->children()) {
+        const auto* element = dynamic_cast<const engine::RectTransform*>(child);
+        if (!element) continue;
+        cover.emplace_back(child->gameObject()->GetName(), ScreenRect(*element));
+        if (!child->gameObject()->GetComponent<engine::Animator>()) continue;
+        for (engine::Transform* star : child->children())
+            if (const auto* popping = dynamic_cast<const engine::RectTransform*>(star))
+                cover.emplace_back(child->gameObject()->GetName() + "/" + star->gameObject()->GetName(),
+                                   ScreenRect(*popping, kStarPopInScale));
+    }
+    return cover;
+}
+
+// The world box a part is drawn in: its own sprite's (a pendulum's bob, not its rod), else the sprites of the
+// object it belongs to (a goal's ring, the hero's body), else its point.
+engine::Bounds DrawnBounds(const engine::Component& part) {
+    if (const auto* own = part.GetComponent<engine::SpriteRenderer>()) return own->bounds();
+    engine::Bounds drawn(part.transform()->position(), engine::Vector3());
+    bool first = true;
+    for (const engine::SpriteRenderer* sprite :
+         part.transform()->root()->GetComponentsInChildren<engine::SpriteRenderer>()) {
+        if (first) drawn = sprite->bounds();
+        else drawn.Encapsulate(sprite->bounds());
+        first = false;
+    }
+    return drawn;
+}
+
+engine::Rect OnScreen(const engine::Camera& camera, const engine::Bounds& drawn) {
+    const engine::Vector3 lo = drawn.min(), hi = drawn.max();
+    engine::Vector2 min(INFINITY, INFINITY), max(-INFINITY, -INFINITY);
+    for (const engine::Vector3 corner :
+         {lo, engine::Vector3(lo.x, hi.y, lo.z), engine::Vector3(hi.x, lo.y, lo.z), engine::Vector3(hi.x, hi.y, lo.z)}) {
+        const engine::Vector3 s = camera.WorldToScreenPoint(corner);
+        min = engine::Vector2::Min(min, engine::Vector2(s.x, s.y));
+        max = engine::Vector2::Max(max, engine::Vector2(s.x, s.y));
+    }
+    return engine::Rect::MinMaxRect(min.x, min.y, max.x, max.y);
+}
+
+}  // namespace
+
+// Nothing the player must see or aim at (the hero, the goal, stars, hazards and cannons, blowers and fans,
+// switches, doors and pickups) is drawn under the HUD's buttons or its star counter, wherever the moving view
+// shows it, on a 16:9 and on a 4:3 screen.
+TEST_P(LevelPlayArea, NothingThePlayerMustSeeLiesUnderTheHud) {
+    const auto& [level, screen] = GetParam();
+    LevelOnScreen on(screen);
+    engine::Camera* camera = on.Load(level.level);
+    ASSERT_NE(camera, nullptr);
+    const std::vector<std::pair<std::string, engine::Rect>> cover = HudCover();
+    ASSERT_EQ(cover.size(), size_t(5 + kStarsPerLevel)) << "four buttons, the counter and its stars";
+    const std::vector<engine::Component*> parts =
+        on.Parts<game::FlyLogic, game::LevelEnding, game::Star, game::KillPlayer, game::Cannon, game::Cloud, game::Fan,
+                 game::FlyThroughButton, game::PushButton, game::Door, game::SkillsActivator>();
+    std::vector<std::pair<std::string, engine::Bounds>> placed;
+    for (engine::Component* part : parts) placed.emplace_back(part->ToString(), DrawnBounds(*part));
+    const std::vector<ViewPose> path = on.Path(*camera);
+    for (const auto& [name, drawn] : placed) {
+        LevelOnScreen::LookAt(*camera, path, drawn.center);
+        const engine::Rect seen = OnScreen(*camera, drawn);
+        for (const auto& [hud, covered] : cover) EXPECT_FALSE(seen.Overlaps(covered))
+                << name << " under " << hud << ": drawn at x " << seen.xMin() << ".." << seen.xMax() << ", y "
+                << seen.yMin() << ".." << seen.yMax() << " on the screen, it covers x " << covered.xMin() << ".."
+                << covered.xMax() << ", y " << covered.yMin() << ".." << covered.yMax();
+    }
 }
 
 // A pause, a tip and the start tip freeze the level: nothing happens under them until the game resumes, and
