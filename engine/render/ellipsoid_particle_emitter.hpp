@@ -35,10 +35,9 @@ public:
     void Emit(int count);
     void ClearParticles() { particles_.clear(); }
     int particleCount() const { return int(particles_.size()); }
-    // A copy; changes reach the emitter only through SetParticles, which replaces the whole set.
+    // Read in place; changes reach the emitter only through SetParticles, which replaces the whole set.
     const std::vector<Particle>& particles() const { return particles_; }
     void SetParticles(std::vector<Particle> particles);
-    const std::vector<Particle>& liveParticles() const { return particles_; }
 
     // One simulation step, as the frame runs it.
     void Advance(float deltaTime);

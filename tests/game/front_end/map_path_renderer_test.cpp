@@ -81,7 +81,7 @@ protected:
         world.Step(0.1f);
     }
 
-    static const std::vector<Particle>& Dots(MapPathRenderer* path) { return path->emitter->liveParticles(); }
+    static const std::vector<Particle>& Dots(MapPathRenderer* path) { return path->emitter->particles(); }
 
     Probe* started = nullptr;
     Probe* moved = nullptr;
