@@ -50,6 +50,14 @@ AudioManager* Audio() { return Need(GameManager::GetAudioManager(), "AudioManage
 ReplayManager* Replays() { return Need(GameManager::GetReplayManager(), "ReplayManager"); }
 NotificationManager* Hub() { return Need(GameManager::GetNotificationManager(), "NotificationManager"); }
 
+// A load already on its way (a restart, an earlier press) refuses the next one: the level stays, and so must
+// its sound and its visit.
+bool LoadOnItsWay(SceneManager* scenes, const char* button) {
+    if (!scenes || !scenes->loadPending()) return false;
+    engine::Debug::LogWarning(std::string(button) + " ignored: a scene load is already on its way");
+    return true;
+}
+
 // Whether the touch the input manager follows began over an interface element.
 bool TouchTakenByInterface() {
     engine::EventSystem* events = engine::EventSystem::current();
@@ -211,15 +219,18 @@ void HUDMenuLogic::RestartLevel() {
 }
 
 void HUDMenuLogic::GoToMenu() {
+    SceneManager* scenes = Scenes();
+    if (LoadOnItsWay(scenes, "Menu")) return;
     if (AudioManager* audio = Audio()) audio->StopAll();
     Broadcast(Keys::LevelQuit);
-    if (SceneManager* scenes = Scenes()) scenes->LoadLevel(std::string(SceneManager::MenuSceneName), true);
+    if (scenes) scenes->LoadLevel(std::string(SceneManager::MenuSceneName), true);
 }
 
 void HUDMenuLogic::LoadNextLevel() {
+    SceneManager* scenes = Scenes();
+    if (LoadOnItsWay(scenes, "Next")) return;
     if (AudioManager* audio = Audio()) audio->StopAll();
-    if (SceneManager* scenes = Scenes())
-        scenes->LoadLevel(std::string(SceneManager::LevelScenePrefix) + std::to_string(nextLevel), true);
+    if (scenes) scenes->LoadLevel(std::string(SceneManager::LevelScenePrefix) + std::to_string(nextLevel), true);
 }
 
 void HUDMenuLogic::PlayReplay() {

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "game/core/notifications_key_provider.hpp"
 #include "game/hero/fly_logic.hpp"
+#include "game/hud/hud_menu_logic.hpp"
 #include "tests/game/core/level_visit_fixture.hpp"
 
 using engine::GameObject;
@@ -85,6 +86,35 @@ TEST_F(LevelRestartTest, ASecondRestartWhileTheReloadIsOnItsWayIsRefused) {
     EXPECT_TRUE(log_.Contains(engine::LogType::Warning, "Restart ignored"));
     RunThroughReload();
     EXPECT_EQ(engine::SceneLoader::loadedLevelName(), "Level2");
+}
+
+// Menu or Next pressed while the reload is on its way: the load is refused, so the level must keep its music
+// and must not be reported as left.
+TEST_F(LevelRestartTest, MenuOrNextWhileTheReloadIsOnItsWayLeaveTheLevelAsItIs) {
+    const std::pair<const char*, void (game::HUDMenuLogic::*)()> kButtons[] = {
+        {"Menu", &game::HUDMenuLogic::GoToMenu},
+        {"Next", &game::HUDMenuLogic::LoadNextLevel},
+    };
+    for (const auto& [name, press] : kButtons) {
+        SCOPED_TRACE(name);
+        Enter("Level2");
+        game::AudioManager* audio = GameManager::GetAudioManager();
+        audio->PlayMusic(engine::AudioClip::Create("tune", 1, 44100, std::vector<float>(44100, 0.25f)));
+        game_test::Probe* quit = game_test::MakeProbe("quit");
+        GameManager::GetNotificationManager()->AddListener(Keys::LevelQuit, quit->Listener());
+        auto* hud = GameObject::Create("hud")->AddComponent<game::HUDMenuLogic>();
+        hud->nextLevel = 3;
+        log_.Clear();
+
+        GameManager::Instance()->Restart();
+        (hud->*press)();
+        EXPECT_EQ(quit->calls, 0);
+        ASSERT_TRUE(audio->musicSource);
+        EXPECT_TRUE(audio->musicSource->isPlaying());
+        EXPECT_TRUE(log_.Contains(engine::LogType::Warning, std::string(name) + " ignored"));
+        RunThroughReload();
+        EXPECT_EQ(engine::SceneLoader::loadedLevelName(), "Level2");
+    }
 }
 
 namespace {
