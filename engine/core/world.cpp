@@ -1,6 +1,7 @@
 #include "engine/core/world.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -105,7 +106,7 @@ World::~World() {
     DestroyRoots([](const GameObject*) { return true; });
     objects_.clear();
     while (!subsystems_.empty()) subsystems_.pop_back();
-    systems_.clear();
+    for (auto& list : systems_) list.clear();
     current = previous_;
 }
 
@@ -142,32 +143,32 @@ GameObject* World::Find(std::string_view name) const {
 }
 
 int World::AddSystem(Phase phase, std::function<void()> run) {
-    systems_.push_back({nextSystemId_, phase, std::move(run)});
+    systems_[int(phase)].push_back({nextSystemId_, std::move(run)});
     return nextSystemId_++;
 }
 
 void World::RemoveSystem(int id) {
-    std::erase_if(systems_, [id](const System& s) { return s.id == id; });
+    for (auto& list : systems_)
+        for (System& s : list)
+            if (s.id == id) s.removed = true;
+    systemsRemoved_ = true;
+    if (systemPasses_ == 0) EraseRemovedSystems();
+}
+
+void World::EraseRemovedSystems() {
+    for (auto& list : systems_) std::erase_if(list, [](const System& s) { return s.removed; });
+    systemsRemoved_ = false;
 }
 
 // Systems may add or remove systems while they run (an animation event disables another animator): the pass
-// runs the ones present when it began that are still present, and new ones wait for the next pass. Systems
-// are kept in the order of their ids, so the pass finds its place again by the last id it ran, where a
-// system removed one before it.
+// runs the ones present when it began that are still present, and new ones wait for the next pass.
 void World::RunSystems(Phase phase) {
-    const int firstNew = nextSystemId_;
-    size_t next = 0;
-    for (int last = 0;;) {
-        if (next > systems_.size() || (next > 0 && systems_[next - 1].id != last))
-            next = size_t(std::upper_bound(systems_.begin(), systems_.end(), last,
-                                           [](int id, const System& s) { return id < s.id; }) -
-                          systems_.begin());
-        while (next < systems_.size() && systems_[next].phase != phase) ++next;
-        if (next == systems_.size() || systems_[next].id >= firstNew) return;
-        last = systems_[next].id;
-        auto run = systems_[next++].run;  // a system may remove itself
-        Guard(run);
-    }
+    std::deque<System>& list = systems_[int(phase)];
+    const size_t present = list.size();
+    ++systemPasses_;
+    for (size_t i = 0; i < present; ++i)
+        if (!list[i].removed) Guard(list[i].run);
+    if (--systemPasses_ == 0 && systemsRemoved_) EraseRemovedSystems();
 }
 
 void World::RunAtEndOfFrame(std::function<void()> action) { endOfFrame_.push_back(std::move(action)); }
@@ -349,26 +350,33 @@ void World::DeleteDead() {
 
 // ---- the frame ----
 
-const std::vector<Script*>& World::SortedScripts() {
+const std::vector<Script*>& World::SortedScripts(unsigned frameMessage) {
     if (scriptsDirty_) {
-        sortedScripts_ = scripts_;
-        std::stable_sort(sortedScripts_.begin(), sortedScripts_.end(), [](const Script* a, const Script* b) {
+        std::vector<Script*>& all = sortedScripts_[0];
+        all = scripts_;
+        std::stable_sort(all.begin(), all.end(), [](const Script* a, const Script* b) {
             if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
             return a->serial_ < b->serial_;
         });
+        for (unsigned message : {kFixedUpdate, kUpdate, kLateUpdate}) {
+            std::vector<Script*>& handling = sortedScripts_[1 + std::countr_zero(message)];
+            handling.clear();
+            for (Script* s : all)
+                if (s->frameMessages_ & message) handling.push_back(s);
+        }
         scriptsDirty_ = false;
     }
-    return sortedScripts_;
+    return sortedScripts_[frameMessage ? 1 + std::countr_zero(frameMessage) : 0];
 }
 
 template <class F>
 void World::ForEachScript(F&& message, unsigned frameMessage) {
     // A copy: scripts made or destroyed by a message must not disturb this walk.
     SnapshotBuffers<Script*>::Snapshot scripts(scriptWalks_);
-    for (Script* s : SortedScripts())
-        if (!frameMessage || (s->frameMessages_ & frameMessage)) scripts.items().push_back(s);
+    const std::vector<Script*>& sorted = SortedScripts(frameMessage);
+    scripts.items().assign(sorted.begin(), sorted.end());
     for (Script* s : scripts.items())
-        if (s && !s->IsDestroyed() && s->started_ && s->isActiveAndEnabled()) Guard([&] { message(s); });
+        if (!s->IsDestroyed() && s->started_ && s->isActiveAndEnabled()) Guard([&] { message(s); });
 }
 
 void World::RunPendingStarts() {
@@ -539,10 +547,12 @@ void World::Resume(CoroutineState& s) {
     }
 }
 
+// Coroutines started by a resumed one are appended and wait for the next pass; none leaves the list before
+// the frame's end (PruneCoroutines), so the ones present when the pass began keep their places.
 void World::ResumeCoroutines(WaitKind kind) {
-    SnapshotBuffers<CoroutineState*>::Snapshot snapshot(coroutineWalks_);
-    for (auto& s : coroutines_) snapshot.items().push_back(s.get());
-    for (CoroutineState* s : snapshot.items()) {
+    const size_t present = coroutines_.size();
+    for (size_t i = 0; i < present; ++i) {
+        CoroutineState* s = coroutines_[i].get();
         if (s->done || s->stopped || s->running || !s->handle) continue;
         auto& p = PromiseOf(*s);
         bool laterFrame = p.waitFrame < Time::frameCount;

@@ -15,6 +15,7 @@
 // Start always comes before a script's first FixedUpdate or Update, also for one created later in the frame.
 // Order among scripts: execution order of the type, then creation order. Every call into a script is made
 // inside an exception boundary that logs the exception and lets the frame go on.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@ namespace engine {
 struct CoroutineState;
 
 enum class Phase { Input, Physics, Animation, Render };
+inline constexpr int kPhaseCount = 4;
 
 // The persistent set: objects kept across scene loads by DontDestroyOnLoad.
 inline constexpr int kPersistentScene = -1;
@@ -136,8 +138,8 @@ public:
 private:
     struct System {
         int id;
-        Phase phase;
         std::function<void()> run;
+        bool removed = false;  // removed while a pass ran: kept, unrun, until no pass runs
     };
     struct PendingDestroy {
         Ref<Object> object;
@@ -152,6 +154,7 @@ private:
     };
 
     void RunSystems(Phase phase);
+    void EraseRemovedSystems();
     void RunPendingStarts();
     // To the scripts whose types handle frameMessage; without one, to every script.
     template <class F>
@@ -165,21 +168,26 @@ private:
     void DestroyRoots(const std::function<bool(const GameObject*)>& doomed);
     void DestroyComponent(Component* c);
     void DeleteDead();
-    const std::vector<Script*>& SortedScripts();
+    // In execution order: every script (no frameMessage), or those whose types handle that frame message.
+    const std::vector<Script*>& SortedScripts(unsigned frameMessage);
 
-    // Walks over copies of the script and coroutine lists. Plain pointers: nothing is deleted before the end of
-    // the frame, and the walks test whether what they meet was destroyed meanwhile.
+    // Walks over copies of the script lists. Plain pointers: nothing is deleted before the end of the frame, and
+    // the walks test whether what they meet was destroyed meanwhile.
     SnapshotBuffers<Script*> scriptWalks_;
-    SnapshotBuffers<CoroutineState*> coroutineWalks_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Script*> scripts_;
-    std::vector<Script*> sortedScripts_;  // made again from scripts_ whenever that changes
+    // Made again from scripts_ whenever that changes: all scripts, then those with FixedUpdate, Update, LateUpdate.
+    std::vector<Script*> sortedScripts_[4];
     bool scriptsDirty_ = true;
     std::vector<Ref<Script>> pendingStarts_;
     std::vector<Ref<Component>> batch_;
     int batchDepth_ = 0;
-    std::vector<System> systems_;
+    // One list per phase, in id order. A deque, so a system that adds one while it runs is not moved; an entry
+    // removed while a pass runs is only marked, and goes once no pass runs.
+    std::deque<System> systems_[kPhaseCount];
+    int systemPasses_ = 0;
+    bool systemsRemoved_ = false;
     int nextSystemId_ = 1;
     std::vector<std::unique_ptr<WorldSubsystem>> subsystems_;
     std::vector<std::shared_ptr<CoroutineState>> coroutines_;

@@ -31,6 +31,11 @@ public:
         steps.push_back("end of frame " + std::to_string(Time::frameCount));
     }
 
+    Coroutine StartsAnEndOfFrameWaiter() {
+        co_await WaitForEndOfFrame{};
+        StartCoroutine(EndOfFrame());
+    }
+
     Coroutine Child() {
         steps.push_back("child begin");
         co_await NextFrame{};
@@ -107,6 +112,14 @@ TEST_F(CoroutineTest, FixedUpdateAndEndOfFrameWaits) {
     EXPECT_EQ(runner->steps, (std::vector<std::string>{"end of frame 0"}));
     world.Step(0.01f);
     EXPECT_EQ(runner->steps, (std::vector<std::string>{"end of frame 0", "fixed"}));
+}
+
+TEST_F(CoroutineTest, ACoroutineStartedByAResumedOneWaitsForTheNextPass) {
+    runner->StartCoroutine(runner->StartsAnEndOfFrameWaiter());
+    world.Step(0.02f);
+    EXPECT_TRUE(runner->steps.empty()) << "started at the end of frame 0, it waits for the end of frame 1";
+    world.Step(0.02f);
+    EXPECT_EQ(runner->steps, (std::vector<std::string>{"end of frame 1"}));
 }
 
 TEST_F(CoroutineTest, NestedCoroutineRunsToItsEndBeforeTheParentGoesOn) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <utility>
+
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "tests/support/trace.hpp"
@@ -237,4 +241,48 @@ TEST_F(WorldTest, DontDestroyOnLoadSurvivesSceneDestruction) {
     EXPECT_TRUE(rc);
     EXPECT_TRUE(rl == nullptr);
     EXPECT_EQ(child->scene(), kPersistentScene);
+}
+
+namespace {
+// What a system does to the list while it runs, and what the pass and the next pass then run.
+struct SystemChange {
+    const char* name;
+    std::function<void(World&, std::map<std::string, int>&, std::string&)> change;  // made by system "b"
+    std::string pass, nextPass;
+};
+}  // namespace
+
+TEST_F(WorldTest, SystemsChangedWhileAPassRuns) {
+    const SystemChange cases[] = {
+        {"nothing", [](World&, auto&, auto&) {}, "abc", "abc"},
+        {"removes itself", [](World& w, auto& ids, auto&) { w.RemoveSystem(ids["b"]); }, "abc", "ac"},
+        {"removes a later one", [](World& w, auto& ids, auto&) { w.RemoveSystem(ids["c"]); }, "ab", "ab"},
+        {"removes an earlier one", [](World& w, auto& ids, auto&) { w.RemoveSystem(ids["a"]); }, "abc", "bc"},
+        {"adds one", [](World& w, auto& ids, std::string& log) { ids["d"] = w.AddSystem(Phase::Animation, [&log] { log += 'd'; }); },
+         "abc", "abcd"},
+        {"adds one to another phase", [](World& w, auto& ids, std::string& log) { ids["d"] = w.AddSystem(Phase::Render, [&log] { log += 'D'; }); },
+         "abcD", "abcD"},
+        {"removes itself and comes back", [](World& w, auto& ids, std::string& log) {
+             w.RemoveSystem(ids["b"]);
+             ids["b"] = w.AddSystem(Phase::Animation, [&log] { log += 'B'; });
+         }, "abc", "acB"},
+    };
+    for (const SystemChange& c : cases) {
+        World w;
+        std::string log;
+        std::map<std::string, int> ids;
+        bool changed = false;
+        ids["a"] = w.AddSystem(Phase::Animation, [&] { log += 'a'; });
+        ids["b"] = w.AddSystem(Phase::Animation, [&, c] {
+            log += 'b';
+            if (!std::exchange(changed, true)) c.change(w, ids, log);
+        });
+        w.AddSystem(Phase::Physics, [&] { log += 'p'; });
+        ids["c"] = w.AddSystem(Phase::Animation, [&] { log += 'c'; });
+        w.Step(0.01f);  // no fixed step: the physics system does not run
+        EXPECT_EQ(log, c.pass) << c.name;
+        log.clear();
+        w.Step(0.005f);
+        EXPECT_EQ(log, c.nextPass) << c.name;
+    }
 }
