@@ -1,6 +1,7 @@
 #include "engine/render/camera.hpp"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/application.hpp"
 #include "engine/core/registry.hpp"
@@ -23,6 +24,12 @@ struct RectFields {
         f("height", rect.height);
     }
 };
+
+Vector3 WorldToViewport(const Matrix4x4& worldToCamera, const Matrix4x4& projection, Vector3 position) {
+    Vector3 view = worldToCamera.MultiplyPoint3x4(position);
+    Vector4 clip = projection * Vector4(view.x, view.y, view.z, 1);
+    return Vector3((clip.x / clip.w + 1) * 0.5f, (clip.y / clip.w + 1) * 0.5f, -view.z);
+}
 
 Vector3 ViewportToScreen(Vector3 position, const Rect& pixels) {
     return Vector3(pixels.x + position.x * pixels.width, pixels.y + position.y * pixels.height, position.z);
@@ -57,9 +64,15 @@ Rect Camera::pixelRect() const {
                             Mathf::Clamp01(rect.xMax()) * w, Mathf::Clamp01(rect.yMax()) * h);
 }
 
-Matrix4x4 Camera::worldToCameraMatrix() const {
-    return Matrix4x4::Scale(Vector3(1, 1, -1)) * Matrix4x4::Rotate(Quaternion::Inverse(transform()->rotation())) *
-           Matrix4x4::Translate(-transform()->position());
+const Matrix4x4& Camera::worldToCameraMatrix() const {
+    const Transform* t = transform();
+    if (view_.transformId != t->GetInstanceID() || view_.version != t->version()) {
+        view_.matrix = Matrix4x4::Scale(Vector3(1, 1, -1)) * Matrix4x4::Rotate(Quaternion::Inverse(t->rotation())) *
+                       Matrix4x4::Translate(-t->position());
+        view_.transformId = t->GetInstanceID();
+        view_.version = t->version();
+    }
+    return view_.matrix;
 }
 
 Matrix4x4 Camera::cameraToWorldMatrix() const {
@@ -67,16 +80,23 @@ Matrix4x4 Camera::cameraToWorldMatrix() const {
            Matrix4x4::Scale(Vector3(1, 1, -1));
 }
 
-Matrix4x4 Camera::projectionMatrix() const {
-    if (!orthographic) return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
-    float halfWidth = orthographicSize * aspect();
-    return Matrix4x4::Ortho(-halfWidth, halfWidth, -orthographicSize, orthographicSize, nearClipPlane, farClipPlane);
+const Matrix4x4& Camera::projectionMatrix() const {
+    const std::array<float, 6> fields{orthographic ? 1.0f : 0.0f, orthographicSize, fieldOfView, nearClipPlane,
+                                      farClipPlane, aspect()};
+    if (!projection_.made || std::memcmp(fields.data(), projection_.fields.data(), sizeof fields) != 0) {
+        const float aspectNow = fields[5];
+        float halfWidth = orthographicSize * aspectNow;
+        projection_.matrix =
+            orthographic ? Matrix4x4::Ortho(-halfWidth, halfWidth, -orthographicSize, orthographicSize, nearClipPlane, farClipPlane)
+                         : Matrix4x4::Perspective(fieldOfView, aspectNow, nearClipPlane, farClipPlane);
+        projection_.fields = fields;
+        projection_.made = true;
+    }
+    return projection_.matrix;
 }
 
 Vector3 CameraProjection::WorldToViewportPoint(Vector3 position) const {
-    Vector3 view = worldToCamera.MultiplyPoint3x4(position);
-    Vector4 clip = projection * Vector4(view.x, view.y, view.z, 1);
-    return Vector3((clip.x / clip.w + 1) * 0.5f, (clip.y / clip.w + 1) * 0.5f, -view.z);
+    return WorldToViewport(worldToCamera, projection, position);
 }
 
 Vector3 CameraProjection::WorldToScreenPoint(Vector3 position) const {
@@ -84,7 +104,7 @@ Vector3 CameraProjection::WorldToScreenPoint(Vector3 position) const {
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 position) const {
-    return CameraProjection{worldToCameraMatrix(), projectionMatrix(), {}, nearClipPlane}.WorldToViewportPoint(position);
+    return WorldToViewport(worldToCameraMatrix(), projectionMatrix(), position);
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 position) const {

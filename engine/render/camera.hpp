@@ -4,6 +4,7 @@
 //   screen   - pixels, origin at the bottom-left of the screen;
 //   viewport - 0..1 across the camera's own part of the screen, origin bottom-left;
 //   z        - going in and coming out: world units from the camera along its forward axis (negative behind).
+#include <array>
 #include <optional>
 #include <span>
 #include <vector>
@@ -59,9 +60,9 @@ public:
     Rect pixelRect() const;
 
     // World to camera space, where the camera looks down -z (the convention of the projection matrices).
-    Matrix4x4 worldToCameraMatrix() const;
+    const Matrix4x4& worldToCameraMatrix() const;
     Matrix4x4 cameraToWorldMatrix() const;
-    Matrix4x4 projectionMatrix() const;
+    const Matrix4x4& projectionMatrix() const;
     CameraProjection projection() const { return {worldToCameraMatrix(), projectionMatrix(), pixelRect(), nearClipPlane}; }
 
     Vector3 WorldToScreenPoint(Vector3 position) const;
@@ -77,6 +78,22 @@ public:
 
 private:
     std::optional<float> aspect_;
+
+    // Each matrix is kept with what it was worked out from and worked out again as soon as any of that differs:
+    // the transform (its id, and its version, which moves with every change of it or of an ancestor), and the
+    // projection's fields with the aspect as it stands (0 or 1 for orthographic, compared bit for bit).
+    struct ViewFrom {
+        int transformId = 0;
+        unsigned long version = 0;
+        Matrix4x4 matrix;
+    };
+    struct ProjectionFrom {
+        std::array<float, 6> fields{};
+        Matrix4x4 matrix;
+        bool made = false;
+    };
+    mutable ViewFrom view_;
+    mutable ProjectionFrom projection_;
 };
 
 }  // namespace engine

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/application.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 using namespace engine;
 
@@ -266,4 +268,74 @@ TEST_F(CameraTest, RegisteredForSceneFiles) {
     ASSERT_NE(info->fields, nullptr);
     auto* go = GameObject::Create("from data");
     EXPECT_NE(dynamic_cast<Camera*>(info->addTo(*go)), nullptr);
+}
+
+namespace {
+// A change made to a camera after it has answered once; its next answers must be those of a camera made
+// afresh in the changed state.
+struct CameraChange {
+    const char* what;
+    const CameraSpec* camera;
+    std::function<void(Camera&)> change;
+};
+
+// A new root camera with the same world pose and fields, which has answered nothing yet.
+Camera* FreshCopy(const Camera& from) {
+    auto* go = GameObject::Create("fresh");
+    go->transform()->SetPosition(from.transform()->position());
+    go->transform()->SetRotation(from.transform()->rotation());
+    auto* copy = go->AddComponent<Camera>();
+    copy->orthographic = from.orthographic;
+    copy->orthographicSize = from.orthographicSize;
+    copy->fieldOfView = from.fieldOfView;
+    copy->nearClipPlane = from.nearClipPlane;
+    copy->farClipPlane = from.farClipPlane;
+    copy->rect = from.rect;
+    if (from.aspect() != copy->aspect()) copy->SetAspect(from.aspect());
+    return copy;
+}
+}  // namespace
+
+TEST_F(CameraTest, AnswersFollowEveryChangeMadeBetweenTwoQueries) {
+    const CameraChange changes[] = {
+        {"moved", &kOrtho, [](Camera& c) { c.transform()->SetPosition({3, -2, -10}); }},
+        {"turned", &kPerspective, [](Camera& c) { c.transform()->SetEulerAngles({0, 0, 30}); }},
+        {"its parent moved", &kOrtho,
+         [](Camera& c) {
+             auto* parent = GameObject::Create("rig");
+             c.transform()->SetParent(parent->transform());
+             c.WorldToViewportPoint({1, 1, 0});
+             parent->transform()->SetPosition({1.5f, 0.25f, 0});
+         }},
+        {"its transform replaced", &kOrtho,
+         [](Camera& c) {
+             // The new transform reaches the old one's version with another pose.
+             Transform* replaced = c.gameObject()->AddComponent<RectTransform>();
+             while (replaced->version() < 2) replaced->SetPosition({-4, float(replaced->version()), -10});
+         }},
+        {"zoomed", &kOrtho, [](Camera& c) { c.orthographicSize = 7.5f; }},
+        {"wider view", &kPerspective, [](Camera& c) { c.fieldOfView = 45; }},
+        {"clip planes", &kPerspective, [](Camera& c) { c.nearClipPlane = 1; c.farClipPlane = 50; }},
+        {"made perspective", &kOrtho, [](Camera& c) { c.orthographic = false; }},
+        {"rect", &kOrtho, [](Camera& c) { c.rect = Rect(0, 0, 0.5f, 1); }},
+        {"aspect set", &kPerspective, [](Camera& c) { c.SetAspect(0.75f); }},
+        {"screen resized", &kOrtho, [](Camera&) { Screen::width = 1000; Screen::height = 300; }},
+    };
+    const Vector3 points[] = {{0, 0, 5}, {12, 6, 3}, {-3.25f, 2.5f, 4}, {7, -1, 20}};
+    for (const CameraChange& c : changes) {
+        Screen::width = 800;
+        Screen::height = 400;
+        Camera* camera = Make(*c.camera);
+        for (Vector3 p : points) camera->WorldToViewportPoint(p);
+        c.change(*camera);
+        Camera* fresh = FreshCopy(*camera);
+        for (Vector3 p : points) {
+            Vector3 cached = camera->WorldToViewportPoint(p), expected = fresh->WorldToViewportPoint(p);
+            EXPECT_EQ(cached.x, expected.x) << c.what;
+            EXPECT_EQ(cached.y, expected.y) << c.what;
+            EXPECT_EQ(cached.z, expected.z) << c.what;
+        }
+        EXPECT_EQ(camera->projection().WorldToScreenPoint(points[2]).x, fresh->projection().WorldToScreenPoint(points[2]).x)
+            << c.what;
+    }
 }
