@@ -40,6 +40,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     warned_.clear();
     bindings_.clear();
     ++generation_;
+    ++changes_;
     state_ = -1;
     if (!controller_) return;
     for (const auto& p : controller_->parameters)
@@ -61,34 +62,39 @@ const std::vector<AnimatorControllerParameter>& Animator::parameters() const {
 }
 
 int Animator::Parameter(std::string_view name, const char* call, std::initializer_list<Type> types) const {
-    std::string what = std::string(call) + "(\"" + std::string(name) + "\")";
+    auto what = [&] { return std::string(call) + "(\"" + std::string(name) + "\")"; };
     if (!controller_) {
-        Debug::LogWarning(ToString() + " has no controller; " + what + " is ignored");
+        Debug::LogWarning(ToString() + " has no controller; " + what() + " is ignored");
         return -1;
     }
     int index = controller_->FindParameter(name);
     if (index < 0) {
-        Debug::LogWarning(ToString() + ": " + what + ": the controller " + controller_->name + " has no such parameter");
+        Debug::LogWarning(ToString() + ": " + what() + ": the controller " + controller_->name + " has no such parameter");
         return -1;
     }
     Type type = controller_->parameters[size_t(index)].type;
     if (std::find(types.begin(), types.end(), type) == types.end()) {
-        Debug::LogWarning(ToString() + ": " + what + ": the parameter is a " + ParameterTypeName(type));
+        Debug::LogWarning(ToString() + ": " + what() + ": the parameter is a " + ParameterTypeName(type));
         return -1;
     }
     return index;
 }
 
+void Animator::SetValue(int parameter, double value) {
+    values_[size_t(parameter)] = value;
+    ++changes_;
+}
+
 void Animator::SetTrigger(std::string_view name) {
-    if (int i = Parameter(name, "SetTrigger", {Type::Trigger}); i >= 0) values_[size_t(i)] = 1;
+    if (int i = Parameter(name, "SetTrigger", {Type::Trigger}); i >= 0) SetValue(i, 1);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (int i = Parameter(name, "ResetTrigger", {Type::Trigger}); i >= 0) values_[size_t(i)] = 0;
+    if (int i = Parameter(name, "ResetTrigger", {Type::Trigger}); i >= 0) SetValue(i, 0);
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (int i = Parameter(name, "SetBool", {Type::Bool, Type::Trigger}); i >= 0) values_[size_t(i)] = value;
+    if (int i = Parameter(name, "SetBool", {Type::Bool, Type::Trigger}); i >= 0) SetValue(i, value);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -97,7 +103,7 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (int i = Parameter(name, "SetFloat", {Type::Float}); i >= 0) values_[size_t(i)] = value;
+    if (int i = Parameter(name, "SetFloat", {Type::Float}); i >= 0) SetValue(i, value);
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -106,7 +112,7 @@ float Animator::GetFloat(std::string_view name) const {
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-    if (int i = Parameter(name, "SetInteger", {Type::Int}); i >= 0) values_[size_t(i)] = value;
+    if (int i = Parameter(name, "SetInteger", {Type::Int}); i >= 0) SetValue(i, value);
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -130,6 +136,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo() const {
 }
 
 void Animator::Enter(int state, double normalizedTime) {
+    ++changes_;
     state_ = state;
     normalized_ = normalizedTime;
     entered_ = true;
@@ -148,23 +155,44 @@ bool Animator::Holds(const AnimatorCondition& c) const {
     return false;
 }
 
+bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
+    for (const AnimatorCondition& c : t.conditions)
+        if (!Holds(c)) return false;
+    return true;
+}
+
 bool Animator::Holds(const AnimatorStateTransition& t) const {
-    if (t.hasExitTime && normalized_ < t.exitTime) return false;
-    return std::all_of(t.conditions.begin(), t.conditions.end(), [&](const auto& c) { return Holds(c); });
+    return !(t.hasExitTime && normalized_ < t.exitTime) && ConditionsHold(t);
 }
 
 bool Animator::TakeTransition() {
+    if (quietAt_ == changes_) return false;
     const AnimatorStateTransition* taken = nullptr;
-    for (const auto& t : controller_->anyStateTransitions)
-        if (!taken && t.destination != state_ && Holds(t)) taken = &t;
-    for (const auto& t : State().transitions)
-        if (!taken && Holds(t)) taken = &t;
-    if (!taken) return false;
+    bool waits = false;  // for an exit time, which the state's time may reach without any other change
+    for (const auto& t : controller_->anyStateTransitions) {
+        waits |= t.hasExitTime;
+        if (t.destination != state_ && Holds(t)) {
+            taken = &t;
+            break;
+        }
+    }
+    if (!taken)
+        for (const auto& t : State().transitions) {
+            waits |= t.hasExitTime;
+            if (Holds(t)) {
+                taken = &t;
+                break;
+            }
+        }
+    if (!taken) {
+        if (!waits) quietAt_ = changes_;
+        return false;
+    }
     // The state being left shows its pose at this moment first, so its last keys are not lost when it ends
     // within a frame.
     ApplyCurves();
     for (const AnimatorCondition& c : taken->conditions)
-        if (controller_->parameters[size_t(c.parameter)].type == Type::Trigger) values_[size_t(c.parameter)] = 0;
+        if (controller_->parameters[size_t(c.parameter)].type == Type::Trigger) SetValue(c.parameter, 0);
     Enter(taken->destination, 0);
     return true;
 }
@@ -174,19 +202,19 @@ bool Animator::TakeTransition() {
 double Animator::NextExit() const {
     double next = kNever;
     for (const auto& t : State().transitions)
-        if (t.hasExitTime && t.exitTime > normalized_ &&
-            std::all_of(t.conditions.begin(), t.conditions.end(), [&](const auto& c) { return Holds(c); }))
+        if (t.hasExitTime && t.exitTime > normalized_ && ConditionsHold(t))
             next = std::min(next, double(t.exitTime));
     return next;
 }
 
-const std::vector<Animator::Motion>& Animator::Motions() const {
+std::span<const Animator::Motion> Animator::Motions() const {
     const AnimatorState& s = State();
-    motions_.clear();
     if (!s.isBlend()) {
-        if (s.clip) motions_.push_back({s.clip.get(), 1.0f});
-        return motions_;
+        if (!s.clip) return {};
+        lone_ = {s.clip.get(), 1.0f};
+        return {&lone_, 1};
     }
+    motions_.clear();
     weights_.resize(s.blend.size());
     BlendWeights(s.blend, float(values_[size_t(s.blendParameter)]), weights_);
     for (size_t i = 0; i < s.blend.size(); ++i)
@@ -195,7 +223,7 @@ const std::vector<Animator::Motion>& Animator::Motions() const {
 }
 
 // A blend raises the events of its heaviest clip only, so an event the blended clips share comes once.
-const AnimationClip* Animator::DominantOf(const std::vector<Motion>& motions) {
+const AnimationClip* Animator::DominantOf(std::span<const Motion> motions) {
     const AnimationClip* dominant = nullptr;
     float heaviest = 0;
     for (const Motion& m : motions)
@@ -266,22 +294,25 @@ void Animator::Update(float deltaTime) {
 // come from the heaviest clip.
 void Animator::ApplyCurves() {
     const AnimatorState& s = State();
-    auto clipTime = [&](const AnimationClip& clip) {
-        double pass = s.loop ? normalized_ - std::floor(normalized_) : std::min(normalized_, 1.0);
-        return float(pass * clip.length);
-    };
-    const std::vector<Motion>& motions = Motions();
+    double pass = s.loop ? normalized_ - std::floor(normalized_) : std::min(normalized_, 1.0);
+    auto clipTime = [&](const AnimationClip& clip) { return float(pass * clip.length); };
+    std::span<const Motion> motions = Motions();
     const AnimationClip* dominant = DominantOf(motions);
     mixed_.clear();
-    for (const Motion& m : motions)
+    // A lone clip whose curves drive distinct properties has nothing to mix: each curve is its own entry.
+    bool alone = motions.size() == 1 && BindingsOf(*motions.front().clip).distinct;
+    for (const Motion& m : motions) {
+        float time = clipTime(*m.clip);
         for (size_t i = 0; i < m.clip->curves.size(); ++i) {
             const FloatCurve& c = m.clip->curves[i];
-            auto it = std::find_if(mixed_.begin(), mixed_.end(),
-                                   [&](const Mixed& x) { return x.clip->curves[x.curve].binding == c.binding; });
-            if (it == mixed_.end()) it = mixed_.insert(mixed_.end(), Mixed{m.clip, i});
-            it->sum += c.curve.Evaluate(clipTime(*m.clip)) * double(m.weight);
-            it->weight += m.weight;
+            auto it = alone ? mixed_.end() : std::find_if(mixed_.begin(), mixed_.end(), [&](const Mixed& x) {
+                return x.clip->curves[x.curve].binding == c.binding;
+            });
+            Mixed& mixed = it == mixed_.end() ? mixed_.emplace_back(Mixed{m.clip, i}) : *it;
+            mixed.sum += c.curve.Evaluate(time) * double(m.weight);
+            mixed.weight += m.weight;
         }
+    }
     // Setting a property may run scripts that change this animator, so what is set was all gathered first.
     for (const Mixed& x : mixed_) {
         if (!Bound(*x.clip, x.curve).Set(float(x.sum / x.weight))) {
@@ -300,13 +331,21 @@ void Animator::ApplyCurves() {
         }
 }
 
-const AnimatedProperty& Animator::Bound(const AnimationClip& clip, size_t curve) {
+Animator::ClipBindings& Animator::FindBindings(const AnimationClip& clip) {
     auto entry = std::find_if(bindings_.begin(), bindings_.end(), [&](const ClipBindings& b) { return b.clip == &clip; });
-    if (entry == bindings_.end())
-        entry = bindings_.insert(bindings_.end(), ClipBindings{&clip, std::vector<AnimatedProperty>(clip.curves.size())});
-    AnimatedProperty& property = entry->curves[curve];
-    if (!property.IsBound()) property = AnimatedProperty::Bind(*gameObject(), clip.curves[curve].binding);
-    return property;
+    if (entry == bindings_.end()) {
+        bool distinct = true;
+        for (size_t i = 0; i < clip.curves.size() && distinct; ++i)
+            for (size_t j = i + 1; j < clip.curves.size() && distinct; ++j)
+                distinct = !(clip.curves[i].binding == clip.curves[j].binding);
+        entry = bindings_.insert(bindings_.end(), ClipBindings{&clip, std::vector<AnimatedProperty>(clip.curves.size()), distinct});
+    }
+    recentBindings_ = size_t(entry - bindings_.begin());
+    return *entry;
+}
+
+void Animator::Rebind(AnimatedProperty& property, const CurveBinding& binding) {
+    property = AnimatedProperty::Bind(*gameObject(), binding);
 }
 
 // Told once per property, as a missing binding would otherwise be reported every frame.

@@ -5,6 +5,7 @@
 // trigger is answered in the same update) and writes the state's curves. Transitions are immediate.
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,7 @@ private:
     struct ClipBindings {
         const AnimationClip* clip;
         std::vector<AnimatedProperty> curves;
+        bool distinct;  // no two of its curves drive the same property
     };
     // One animated property of the current motions, with its curves' values mixed by weight.
     struct Mixed {
@@ -85,16 +87,28 @@ private:
 
     const AnimatorState& State() const { return controller_->states[size_t(state_)]; }
     int Parameter(std::string_view name, const char* call, std::initializer_list<AnimatorControllerParameterType> types) const;
+    void SetValue(int parameter, double value);
     void Enter(int state, double normalizedTime);
     bool Holds(const AnimatorStateTransition& t) const;
+    bool ConditionsHold(const AnimatorStateTransition& t) const;
     bool Holds(const AnimatorCondition& c) const;
     bool TakeTransition();
     double NextExit() const;
-    // Fills and returns motions_.
-    const std::vector<Motion>& Motions() const;
-    static const AnimationClip* DominantOf(const std::vector<Motion>& motions);
+    // The current state's clips with their weights, in motions_ (or lone_ for a state that plays one clip).
+    std::span<const Motion> Motions() const;
+    static const AnimationClip* DominantOf(std::span<const Motion> motions);
     const AnimationClip* DominantClip() const { return DominantOf(Motions()); }
-    const AnimatedProperty& Bound(const AnimationClip& clip, size_t curve);
+    ClipBindings& BindingsOf(const AnimationClip& clip) {
+        if (recentBindings_ < bindings_.size() && bindings_[recentBindings_].clip == &clip) return bindings_[recentBindings_];
+        return FindBindings(clip);
+    }
+    ClipBindings& FindBindings(const AnimationClip& clip);
+    const AnimatedProperty& Bound(const AnimationClip& clip, size_t curve) {
+        AnimatedProperty& property = BindingsOf(clip).curves[curve];
+        if (!property.IsBound()) Rebind(property, clip.curves[curve].binding);
+        return property;
+    }
+    void Rebind(AnimatedProperty& property, const CurveBinding& binding);
     double StateLength() const;
     void ApplyCurves();
     void WarnUnbound(const std::string& clip, const std::string& what);
@@ -105,10 +119,17 @@ private:
     double normalized_ = 0;
     bool entered_ = false;        // events at the entry time are still to be raised
     unsigned generation_ = 0;     // bumped when the state is changed from outside an update (Play, SetController)
+    // Whether a transition holds depends on the parameters, the state and, through exit times, the state's time:
+    // changes_ counts writes of parameters and states entered, and quietAt_ is its count when no transition held
+    // and none waited for an exit time, so none can hold until the next change.
+    unsigned long changes_ = 1;
+    unsigned long quietAt_ = 0;
     std::vector<std::string> warned_;
     std::vector<ClipBindings> bindings_;  // of the controller's clips; cleared with a new controller
+    size_t recentBindings_ = 0;           // index of the entry found last, checked before each use
     // Buffers kept between frames, so a steady update allocates nothing.
     mutable std::vector<Motion> motions_;
+    mutable Motion lone_{};
     mutable std::vector<float> weights_;
     std::vector<Mixed> mixed_;
     FrameHook hook_;

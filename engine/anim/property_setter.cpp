@@ -139,11 +139,6 @@ AnimatedProperty AnimatedProperty::Bind(GameObject& root, const CurveBinding& bi
     return bound;
 }
 
-bool AnimatedProperty::IsBound() const {
-    if (kind_ == Kind::None || !target_) return false;
-    return (kind_ != Kind::Enabled && kind_ != Kind::Field) || component_;
-}
-
 bool AnimatedProperty::Set(float value) const {
     GameObject* target = target_.Get();
     if (!target) return false;

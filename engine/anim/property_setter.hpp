@@ -20,7 +20,10 @@ public:
     static AnimatedProperty Bind(GameObject& root, const CurveBinding& binding);
 
     // The object and component found are still alive.
-    bool IsBound() const;
+    bool IsBound() const {
+        if (kind_ == Kind::None || !target_) return false;
+        return (kind_ != Kind::Enabled && kind_ != Kind::Field) || component_;
+    }
     // Sets the property to value; flags are on above 0.5, whole numbers are rounded. False when the
     // component has no such field.
     bool Set(float value) const;

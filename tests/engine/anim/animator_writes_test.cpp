@@ -1,0 +1,259 @@
+// What an animator writes, built from controllers made in code: how the curves of one clip or of a blend reach
+// their properties, properties whose objects or whose animator change while they are written, and when a
+// transition is noticed after the animator has stood still.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/core/world.hpp"
+
+using namespace engine;
+
+namespace {
+
+// Keeps a level that its owner applies through a setter after the fields are visited.
+class AnimTestDimmer : public Behaviour {
+public:
+    float level() const { return level_; }
+    std::vector<float> applied;
+    void Fields(FieldVisitor& f) {
+        float level = level_;
+        f("level", level);
+        SetLevel(level);
+    }
+
+private:
+    void SetLevel(float level) {
+        level_ = level;
+        applied.push_back(level);
+    }
+    float level_ = 0;
+};
+AMBRIX_COMPONENT(AnimTestDimmer);
+
+// When its object is switched on, hands the animator of its parent another controller.
+class AnimTestSwitcher : public Script {
+public:
+    static inline std::shared_ptr<const AnimatorController> next;
+    void OnEnable() override {
+        if (next) transform()->parent()->gameObject()->GetComponent<Animator>()->SetController(next);
+    }
+};
+AMBRIX_COMPONENT(AnimTestSwitcher);
+
+FloatCurve Curve(const std::string& path, const std::string& component, const std::string& property, std::vector<Keyframe> keys) {
+    FloatCurve c{{path, component, property}, {}};
+    c.curve.keys = std::move(keys);
+    return c;
+}
+
+std::shared_ptr<AnimationClip> Clip(std::vector<FloatCurve> curves, float length = 1) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "clip";
+    clip->length = length;
+    clip->loop = true;
+    clip->curves = std::move(curves);
+    return clip;
+}
+
+AnimatorState Plays(const std::string& name, std::shared_ptr<const AnimationClip> clip) {
+    AnimatorState s;
+    s.name = name;
+    s.clip = std::move(clip);
+    s.loop = true;
+    return s;
+}
+
+class AnimatorWritesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Debug::SetStderrEnabled(false);
+        root = GameObject::Create("root");
+        animator = root->AddComponent<Animator>();
+    }
+    void TearDown() override {
+        AnimTestSwitcher::next = nullptr;
+        Debug::SetStderrEnabled(true);
+    }
+    GameObject* Child(const std::string& name) {
+        GameObject* child = GameObject::Create(name);
+        child->transform()->SetParent(root->transform(), false);
+        return child;
+    }
+
+    World world;
+    GameObject* root;
+    Animator* animator;
+};
+
+}  // namespace
+
+TEST_F(AnimatorWritesTest, CurvesOfOneClipOrOfABlendAreMixedPerProperty) {
+    auto x = [](float value) { return Curve("", "Transform", "localPosition.x", {{0, value}}); };
+    auto y = [](float value) { return Curve("", "Transform", "localPosition.y", {{0, value}}); };
+    struct Case {
+        const char* what;
+        std::vector<std::vector<FloatCurve>> clips;  // one clip plays alone; more are blended at `at`
+        float at;
+        float x, y;
+    };
+    const Case cases[] = {
+        {"one clip, one curve per property", {{x(2), y(-1)}}, 0, 2, -1},
+        {"one clip driving a property twice: the mean", {{x(1), y(5), x(4)}}, 0, 2.5f, 5},
+        {"a blend mixes by weight", {{x(1), y(2)}, {x(5)}}, 0.25f, 2, 2},
+        {"a blend at its end plays that clip alone", {{x(1)}, {x(5), y(3)}}, 4, 5, 3},
+        {"a blend at its end, that clip driving a property twice", {{x(1)}, {x(3), x(6)}}, 1, 4.5f, 0},
+    };
+    for (const Case& c : cases) {
+        root->transform()->SetLocalPosition(Vector3::zero);
+        auto controller = std::make_shared<AnimatorController>();
+        controller->parameters.push_back({"At", AnimatorControllerParameterType::Float});
+        AnimatorState state;
+        state.name = "S";
+        state.loop = true;
+        if (c.clips.size() == 1) {
+            state.clip = Clip(c.clips[0]);
+        } else {
+            state.blendParameter = 0;
+            for (size_t i = 0; i < c.clips.size(); ++i) state.blend.push_back({Clip(c.clips[i]), float(i)});
+        }
+        controller->states.push_back(state);
+        animator->SetController(controller);
+        animator->SetFloat("At", c.at);
+        animator->Update(0.1f);
+        EXPECT_FLOAT_EQ(root->transform()->localPosition().x, c.x) << c.what;
+        EXPECT_FLOAT_EQ(root->transform()->localPosition().y, c.y) << c.what;
+    }
+}
+
+TEST_F(AnimatorWritesTest, PropertiesAreFoundAgainAfterTheirObjectOrComponentIsRemadeInAnyState) {
+    GameObject* wing = Child("Wing");
+    auto controller = std::make_shared<AnimatorController>();
+    controller->parameters.push_back({"Swap", AnimatorControllerParameterType::Trigger});
+    controller->states = {Plays("A", Clip({Curve("Wing", "Transform", "localScale.x", {{0, 2}}),
+                                           Curve("Wing", "AnimTestDimmer", "level", {{0, 0.25f}})})),
+                          Plays("B", Clip({Curve("Wing", "AnimTestDimmer", "level", {{0, 0.75f}}),
+                                           Curve("Wing", "Transform", "localScale.x", {{0, 3}})}))};
+    controller->anyStateTransitions = {{1, {{AnimatorConditionMode::If, 0, 0}}}};
+    animator->SetController(controller);
+    auto* dimmer = wing->AddComponent<AnimTestDimmer>();
+    for (const char* state : {"A", "B", "A"}) {
+        animator->Play(state);
+        animator->Update(0.1f);
+        EXPECT_EQ(dimmer->level(), state == std::string("A") ? 0.25f : 0.75f) << state;
+        EXPECT_EQ(wing->transform()->localScale().x, state == std::string("A") ? 2 : 3) << state;
+    }
+    animator->SetTrigger("Swap");
+    animator->Update(0.1f);
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().name, "B");
+    Object::DestroyImmediate(wing);
+    wing = Child("Wing");
+    dimmer = wing->AddComponent<AnimTestDimmer>();
+    animator->Play("A");
+    animator->Update(0.1f);
+    EXPECT_EQ(wing->transform()->localScale().x, 2);
+    EXPECT_EQ(dimmer->level(), 0.25f);
+
+    Object::DestroyImmediate(dimmer);
+    dimmer = wing->AddComponent<AnimTestDimmer>();
+    animator->Play("B");
+    animator->Update(0.1f);
+    EXPECT_EQ(dimmer->level(), 0.75f);
+    EXPECT_EQ(wing->transform()->localScale().x, 3);
+}
+
+TEST_F(AnimatorWritesTest, AFieldItsOwnerAppliesThroughASetterIsSetThroughIt) {
+    auto* dimmer = root->AddComponent<AnimTestDimmer>();
+    auto controller = std::make_shared<AnimatorController>();
+    controller->states = {Plays("S", Clip({Curve("", "AnimTestDimmer", "level", {{0, 0}, {1, 1}})}))};
+    animator->SetController(controller);
+    for (int i = 0; i < 3; ++i) animator->Update(0.25f);
+    EXPECT_EQ(dimmer->level(), 0.75f);
+    EXPECT_EQ(dimmer->applied, (std::vector<float>{0.25f, 0.5f, 0.75f}));
+}
+
+TEST_F(AnimatorWritesTest, EulerCurvesKeepTheOtherAnglesAScriptGave) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->states = {Plays("S", Clip({Curve("", "Transform", "localEulerAngles.z", {{0, 0}, {1, 90}})}))};
+    animator->SetController(controller);
+    animator->Update(0.5f);
+    EXPECT_NEAR(root->transform()->localEulerAngles().z, 45, 1e-4f);
+    root->transform()->SetLocalRotation(Quaternion::Euler(30, 0, 10));
+    animator->Update(0.25f);
+    Vector3 e = root->transform()->localEulerAngles();
+    EXPECT_NEAR(e.x, 30, 1e-3f);
+    EXPECT_NEAR(e.y, 0, 1e-3f);
+    EXPECT_NEAR(e.z, 67.5f, 1e-3f);
+}
+
+TEST_F(AnimatorWritesTest, APropertyThatHandsTheAnimatorAnotherControllerLetsTheRestOfThePoseBeWritten) {
+    GameObject* glow = Child("Glow");
+    glow->SetActive(false);
+    glow->AddComponent<AnimTestSwitcher>();
+    auto still = std::make_shared<AnimatorController>();
+    still->states = {Plays("Still", Clip({}))};
+    AnimTestSwitcher::next = still;
+    auto controller = std::make_shared<AnimatorController>();
+    controller->states = {Plays("S", Clip({Curve("Glow", "GameObject", "active", {{0, 1}}),
+                                           Curve("", "Transform", "localScale.y", {{0, 4}})}))};
+    animator->SetController(controller);
+    animator->Update(0.1f);
+    EXPECT_TRUE(glow->activeSelf());
+    EXPECT_EQ(animator->runtimeAnimatorController(), still);
+    EXPECT_EQ(root->transform()->localScale().y, 4) << "the values gathered before the switch are all written";
+    animator->Update(0.1f);
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().name, "Still");
+}
+
+TEST_F(AnimatorWritesTest, ATransitionIsTakenAfterAnyChangeThatMakesItHoldEvenWhenTheAnimatorStoodStill) {
+    using Mode = AnimatorConditionMode;
+    using Type = AnimatorControllerParameterType;
+    auto make = [](int defaultI) {
+        auto controller = std::make_shared<AnimatorController>();
+        controller->parameters = {{"T", Type::Trigger}, {"B", Type::Bool}, {"I", Type::Int, 0, defaultI}, {"F", Type::Float},
+                                  {"Any", Type::Trigger}};
+        controller->states = {Plays("Rest", Clip({})), Plays("Go", Clip({})), Plays("Wait", Clip({}))};
+        controller->states[0].transitions = {{1, {{Mode::If, 0, 0}}},
+                                             {1, {{Mode::If, 1, 0}}},
+                                             {1, {{Mode::Equals, 2, 2}}},
+                                             {1, {{Mode::Greater, 3, 0.5f}}}};
+        controller->states[2].transitions = {{1, {{Mode::If, 1, 0}}}};
+        controller->anyStateTransitions = {{1, {{Mode::If, 4, 0}}}};
+        return controller;
+    };
+    auto controller = make(0);
+    auto ready = make(2);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a trigger", [&] { animator->SetTrigger("T"); }},
+        {"a bool", [&] { animator->SetBool("B", true); }},
+        {"an int", [&] { animator->SetInteger("I", 2); }},
+        {"a float", [&] { animator->SetFloat("F", 1); }},
+        {"an any-state trigger", [&] { animator->SetTrigger("Any"); }},
+        {"a state entered whose transition already holds",
+         [&] {
+             animator->Play("Go");
+             animator->Update(0.1f);
+             animator->SetBool("B", true);
+             animator->Update(0.1f);  // Go has no transitions: nothing holds there
+             animator->Play("Wait");
+         }},
+        {"a new controller whose default state's transition holds", [&] { animator->SetController(ready); }},
+    };
+    for (const Case& c : cases) {
+        animator->SetController(controller);
+        for (int i = 0; i < 3; ++i) animator->Update(0.1f);
+        ASSERT_EQ(animator->GetCurrentAnimatorStateInfo().name, "Rest") << c.what;
+        c.change();
+        animator->Update(0.1f);
+        EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().name, "Go") << c.what;
+    }
+}
