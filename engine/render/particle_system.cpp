@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/random.hpp"
 #include "engine/core/registry.hpp"
@@ -15,7 +16,30 @@ AMBRIX_COMPONENT(ParticleSystem);
 
 namespace {
 constexpr float kStandardGravity = 9.81f;
-}
+
+// Constant acceleration over one stretch of time, integrated exactly, so a long step lands where many short ones
+// would. What gravity adds is worked out once for all the particles it moves.
+struct Flight {
+    Flight(Vector3 gravity, float seconds)
+        : seconds(seconds), drop(gravity * (0.5f * seconds * seconds)), gain(gravity * seconds) {}
+
+    void Move(Particle& p) const {
+        p.position += p.velocity * seconds + drop;
+        p.velocity += gain;
+    }
+
+    float seconds;
+    Vector3 drop;
+    Vector3 gain;
+};
+}  // namespace
+
+// What every birth of one step takes from the system's transform, which no birth moves.
+struct ParticleSystem::Origin {
+    Vector3 gravity;     // in the simulation space
+    Matrix4x4 toWorld;   // world space only: where the shape lies
+    Quaternion turn;     // world space only: which way it faces
+};
 
 void ParticleSystem::Play() {
     if (state_ == State::Stopped) Restart();
@@ -32,7 +56,9 @@ void ParticleSystem::Pause() { state_ = State::Paused; }
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) Spawn(0);
+    if (count <= 0) return;
+    const Origin origin = CurrentOrigin();
+    for (int i = 0; i < count; ++i) Spawn(0, origin);
 }
 
 void ParticleSystem::Simulate(float t, bool restart) {
@@ -53,13 +79,23 @@ void ParticleSystem::Restart() {
 
 void ParticleSystem::Advance(float deltaTime) {
     if (state_ == State::Paused || !(deltaTime > 0)) return;
-    for (Particle& p : particles_) {
-        p.energy -= deltaTime;
-        Move(p, deltaTime);
-    }
-    std::erase_if(particles_, [](const Particle& p) { return p.energy <= 0; });
+    if (!particles_.empty()) AgeAndMove(deltaTime);
     if (emitting_) EmitDuring(deltaTime);
     if (state_ == State::Playing && !emitting_ && particles_.empty()) state_ = State::Stopped;
+}
+
+// One pass: the spent particles go, the rest move on, in their order.
+void ParticleSystem::AgeAndMove(float deltaTime) {
+    const Flight flight(Gravity(), deltaTime);
+    auto kept = particles_.begin();
+    for (Particle& p : particles_) {
+        p.energy -= deltaTime;
+        if (p.energy <= 0) continue;
+        flight.Move(p);
+        if (&*kept != &p) *kept = p;
+        ++kept;
+    }
+    particles_.erase(kept, particles_.end());
 }
 
 // Cuts the step at the loop ends, so every loop fires its bursts. Each particle is born at the moment its burst
@@ -67,6 +103,7 @@ void ParticleSystem::Advance(float deltaTime) {
 // so the outcome is the same however the time is cut into steps. A rate birth falls at the end of the window
 // that earned it, a burst at the start of its window, so at equal moments the rate's come first.
 void ParticleSystem::EmitDuring(float deltaTime) {
+    births_.clear();
     float elapsed = 0;
     while (emitting_ && elapsed < deltaTime) {
         if (!(duration > 0)) {
@@ -75,18 +112,20 @@ void ParticleSystem::EmitDuring(float deltaTime) {
         }
         bool reachesEnd = deltaTime - elapsed >= duration - time_;
         float chunk = reachesEnd ? duration - time_ : deltaTime - elapsed;
+        auto ageAt = [&](double moment) { return std::max(0.0f, deltaTime - float(elapsed + moment)); };
 
-        births_.clear();
+        size_t first = births_.size();
         double rate = std::max(0.0f, emissionRate);
         double owedBefore = owed_;
         owed_ += rate * chunk;
         int earned = int(std::floor(owed_));
-        for (int k = 1; k <= earned; ++k) births_.push_back((k - owedBefore) / rate);
+        for (int k = 1; k <= earned; ++k) births_.push_back(ageAt((k - owedBefore) / rate));
         owed_ -= earned;
         for (const ParticleBurst& burst : bursts)
-            if (burst.time >= time_ && burst.time < time_ + chunk) births_.insert(births_.end(), burst.count, burst.time - time_);
-        std::sort(births_.begin(), births_.end());
-        for (double moment : births_) Spawn(std::max(0.0f, deltaTime - float(elapsed + moment)));
+            if (burst.time >= time_ && burst.time < time_ + chunk)
+                births_.insert(births_.end(), burst.count, ageAt(burst.time - time_));
+        // The age falls as the moment grows, so the oldest first is the order of the moments.
+        std::sort(births_.begin() + first, births_.end(), std::greater<>());
 
         elapsed += chunk;
         time_ = reachesEnd ? duration : time_ + chunk;
@@ -97,9 +136,12 @@ void ParticleSystem::EmitDuring(float deltaTime) {
                 emitting_ = false;
         }
     }
+    if (births_.empty()) return;
+    const Origin origin = CurrentOrigin();
+    for (float age : births_) Spawn(age, origin);
 }
 
-void ParticleSystem::Spawn(float age) {
+void ParticleSystem::Spawn(float age, const Origin& origin) {
     if (particleCount() >= maxParticles) return;
     float angle = Random::Range(0.0f, 2 * Mathf::PI);
     float radius = shapeRadius * std::sqrt(Random::value());
@@ -108,23 +150,26 @@ void ParticleSystem::Spawn(float age) {
     p.position = direction * radius;
     p.velocity = direction * startSpeed;
     if (simulationSpace == ParticleSystemSimulationSpace::World) {
-        p.position = transform()->TransformPoint(p.position);
-        p.velocity = transform()->TransformDirection(p.velocity);
+        p.position = origin.toWorld.MultiplyPoint3x4(p.position);
+        p.velocity = origin.turn * p.velocity;
     }
     p.energy = p.startEnergy = startLifetime;
     p.size = startSize;
     p.color = startColor;
     p.energy -= age;
     if (p.energy <= 0) return;
-    Move(p, age);
+    Flight(origin.gravity, age).Move(p);
     particles_.push_back(p);
 }
 
-// Constant acceleration, integrated exactly, so a long step lands where many short ones would.
-void ParticleSystem::Move(Particle& p, float seconds) const {
-    Vector3 g = Gravity();
-    p.position += p.velocity * seconds + g * (0.5f * seconds * seconds);
-    p.velocity += g * seconds;
+// The same as Transform's TransformPoint and TransformDirection give, taken once for all births of a step.
+ParticleSystem::Origin ParticleSystem::CurrentOrigin() const {
+    Origin origin{Gravity(), {}, {}};
+    if (simulationSpace == ParticleSystemSimulationSpace::World) {
+        origin.toWorld = transform()->localToWorldMatrix();
+        origin.turn = transform()->rotation();
+    }
+    return origin;
 }
 
 Vector3 ParticleSystem::Gravity() const {
@@ -134,6 +179,8 @@ Vector3 ParticleSystem::Gravity() const {
 }
 
 void ParticleSystem::OnEnable() {
+    particles_.reserve(size_t(std::max(0, maxParticles)));
+    births_.reserve(size_t(std::max(0, maxParticles)));
     hook_.Attach(Phase::Animation, [this] { Advance(Time::deltaTime); });
     if (playOnAwake) Play();
 }

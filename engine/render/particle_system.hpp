@@ -75,6 +75,8 @@ public:
     // One simulation step, as the frame runs it.
     void Advance(float deltaTime);
 
+    // Room for maxParticles live particles and as many births of one step is taken here, so a steady frame
+    // allocates nothing.
     void OnEnable() override;
     void OnDisable() override;
     void Fields(FieldVisitor& f);
@@ -82,10 +84,13 @@ public:
 private:
     enum class State { Stopped, Playing, Paused };
 
+    struct Origin;
+
     void Restart();
+    void AgeAndMove(float deltaTime);
     void EmitDuring(float deltaTime);
-    void Spawn(float age);
-    void Move(Particle& p, float seconds) const;
+    void Spawn(float age, const Origin& origin);
+    Origin CurrentOrigin() const;
     Vector3 Gravity() const;
 
     State state_ = State::Stopped;
@@ -93,7 +98,7 @@ private:
     float time_ = 0;
     double owed_ = 0;  // fraction of a particle the rate has earned but not yet born
     std::vector<Particle> particles_;
-    std::vector<double> births_;  // moments within the step being emitted, kept to spare an allocation a frame
+    std::vector<float> births_;  // ages at the end of the step being emitted, oldest first
     FrameHook hook_;
 };
 
