@@ -132,7 +132,7 @@ void Collider2D::Sync() {
         Attach();
         return;
     }
-    Transform* t = transform();
+    Transform* t = gameObject()->transform();
     if (t->version() != syncedVersion_) {
         syncedVersion_ = t->version();
         if (FindBody() != rigidbody_) {  // moved under another body, or out from under its own

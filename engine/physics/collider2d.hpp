@@ -8,6 +8,7 @@
 #include "engine/core/bounds.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/field_visitor.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/vector2.hpp"
 #include "engine/physics/affine2.hpp"
 
@@ -57,6 +58,12 @@ private:
     void Detach();
     void BuildFixtures();
     void DestroyFixtures();
+    // Whether the fixtures are as the transform and the layer now want them: attached, and neither changed since
+    // the last sync. A step asks it of every collider, so it stays a few compares.
+    bool Synced() const {
+        const GameObject& object = *gameObject();
+        return body_ && object.transform()->version() == syncedVersion_ && object.layer == syncedLayer_;
+    }
     // Keeps up with the transform (and layer) after a script changed them.
     void Sync();
     Affine2 ComputeFit() const;

@@ -50,7 +50,7 @@ bool ContactTracker::StillOverlaps(b2World& world, b2Body* body, Collider2D* a, 
 }
 
 void ContactTracker::Update(b2World& world, const std::vector<Rigidbody2D*>& bodies, const Physics2D& physics) {
-    std::fill(listened_.begin(), listened_.end(), -1);
+    ++step_;
     found_.clear();
     gathered_.clear();
     AddBox2DContacts(world);
@@ -105,18 +105,31 @@ void ContactTracker::SortAndMerge() {
     if (!found_.empty()) found_.erase(std::next(last), found_.end());
 }
 
-bool ContactTracker::Listened(const Collider2D& collider) {
-    size_t id = size_t(collider.physicsId());
-    if (id >= listened_.size()) listened_.resize(id + 1, -1);
-    if (listened_[id] < 0) {
-        auto hasScripts = [](const GameObject* object) {
-            return std::any_of(object->components().begin(), object->components().end(),
-                               [](const auto& c) { return c->AsScript() != nullptr; });
-        };
-        Rigidbody2D* body = collider.attachedRigidbody();
-        listened_[id] = hasScripts(collider.gameObject()) || (body && hasScripts(body->gameObject()));
+const ContactTracker::Hearers& ContactTracker::HearersOf(const Collider2D& collider) {
+    const unsigned long deaths = Object::Deaths();
+    if (deaths != deaths_) {
+        deaths_ = deaths;
+        scripts_.clear();
     }
-    return listened_[id] > 0;
+    const size_t id = size_t(collider.physicsId());
+    if (id >= hearers_.size()) hearers_.resize(id + 1);
+    Hearers& hearers = hearers_[id];
+    const GameObject* own = collider.gameObject();
+    const Rigidbody2D* body = collider.attachedRigidbody();
+    const GameObject* bodyObject = body && body->gameObject() != own ? body->gameObject() : nullptr;
+    const size_t bodyComponents = bodyObject ? bodyObject->components().size() : 0;
+    if (hearers.deaths == deaths && hearers.bodyObject == bodyObject &&
+        hearers.ownComponents == own->components().size() && hearers.bodyComponents == bodyComponents)
+        return hearers;
+    hearers = {deaths, bodyObject, own->components().size(), bodyComponents, int(scripts_.size()), 0};
+    auto collect = [this](const GameObject& object) {
+        for (const auto& component : object.components())
+            if (Script* script = component->AsScript()) scripts_.push_back(script);
+    };
+    collect(*own);
+    if (bodyObject) collect(*bodyObject);
+    hearers.count = int(scripts_.size()) - hearers.first;
+    return hearers;
 }
 
 void ContactTracker::AddBox2DContacts(b2World& world) {
@@ -165,16 +178,16 @@ void ContactTracker::AddKinematicOverlaps(b2World& world, const std::vector<Rigi
 
 // A carried pair has no contact points in that one step.
 void ContactTracker::CarryOverRetyped(b2World& world, const std::vector<Rigidbody2D*>& bodies) {
-    std::vector<std::pair<const Rigidbody2D*, int>>& types = newTypes_;
-    types.clear();
-    for (Rigidbody2D* rigidbody : bodies)
-        if (rigidbody->body()) types.emplace_back(rigidbody, int(rigidbody->body()->GetType()));
-    std::ranges::sort(types);
     const auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
     const size_t gathered = found_.size();
-    for (const auto& [rigidbody, type] : types) {
-        auto before = std::ranges::lower_bound(types_, rigidbody, {}, &std::pair<const Rigidbody2D*, int>::first);
-        if (before == types_.end() || before->first != rigidbody || before->second == type) continue;
+    for (Rigidbody2D* rigidbody : bodies) {
+        if (!rigidbody->body()) continue;
+        const int type = int(rigidbody->body()->GetType());
+        const bool retyped =
+            rigidbody->trackedStep_ != 0 && rigidbody->trackedStep_ + 1 == step_ && rigidbody->trackedType_ != type;
+        rigidbody->trackedStep_ = step_;
+        rigidbody->trackedType_ = type;
+        if (!retyped) continue;
         for (const Pair& pair : touching_) {
             if (pair.a->attachedRigidbody() != rigidbody && pair.b->attachedRigidbody() != rigidbody) continue;
             if (std::binary_search(found_.begin(), found_.begin() + gathered, pair, byKey)) continue;
@@ -182,12 +195,12 @@ void ContactTracker::CarryOverRetyped(b2World& world, const std::vector<Rigidbod
                 found_.push_back({pair.key, pair.a, pair.b, int(found_.size())});
         }
     }
+    if (found_.size() == gathered) return;
     std::sort(found_.begin() + gathered, found_.end(), byKey);
     found_.erase(std::unique(found_.begin() + gathered, found_.end(),
                              [](const Pair& x, const Pair& y) { return x.key == y.key; }),
                  found_.end());
     std::inplace_merge(found_.begin(), found_.begin() + gathered, found_.end(), byKey);
-    types_.swap(types);
 }
 
 void ContactTracker::Forget(const Collider2D* collider) {
@@ -206,16 +219,9 @@ void ContactTracker::Dispatch() {
 }
 
 void ContactTracker::Send(Collider2D& self, Collider2D& other, const Event& event, bool selfIsA) {
-    Rigidbody2D* body = self.attachedRigidbody();
-    std::vector<Script*>& scripts = receivers_;
-    scripts.clear();
-    auto collect = [&scripts](GameObject* receiver) {
-        for (const auto& component : receiver->components())
-            if (auto* script = component->AsScript()) scripts.push_back(script);
-    };
-    collect(self.gameObject());
-    if (body && body->gameObject() != self.gameObject()) collect(body->gameObject());
-    if (scripts.empty()) return;
+    // The list as the message begins: a script added by one of its receivers hears the next message.
+    const Hearers hearers = HearersOf(self);
+    if (hearers.count == 0) return;
 
     Collision2D& collision = collision_;
     collision.contacts.clear();
@@ -223,9 +229,9 @@ void ContactTracker::Send(Collider2D& self, Collider2D& other, const Event& even
         collision.collider = &other;
         collision.otherCollider = &self;
         collision.rigidbody = other.attachedRigidbody();
-        collision.otherRigidbody = body;
+        collision.otherRigidbody = self.attachedRigidbody();
         collision.gameObject = other.gameObject();
-        collision.transform = other.transform();
+        collision.transform = other.gameObject()->transform();
         collision.relativeVelocity = StepVelocity(other) - StepVelocity(self);
         for (int i = 0; i < event.pointCount; ++i) {
             ContactPoint2D point = points_[size_t(event.firstPoint + i)];
@@ -236,7 +242,8 @@ void ContactTracker::Send(Collider2D& self, Collider2D& other, const Event& even
         }
     }
 
-    for (Script* script : scripts) {
+    for (int i = hearers.first; i < hearers.first + hearers.count; ++i) {
+        Script* script = scripts_[size_t(i)];
         if (script->IsDestroyed() || other.IsDestroyed() || self.IsDestroyed() ||
             !script->gameObject()->activeInHierarchy())
             continue;

@@ -72,11 +72,11 @@ bool Physics2D::ShouldCollide(const Collider2D& a, const Collider2D& b) const {
 
 void Physics2D::SyncTransforms() {
     for (Rigidbody2D* body : bodies_)
-        if (body->transform()->version() != body->syncedVersion_) body->Teleport();
+        if (!body->Synced()) body->Teleport();
     bool refilter = appliedMasks_ != settings.layerCollisionMasks;
-    appliedMasks_ = settings.layerCollisionMasks;
+    if (refilter) appliedMasks_ = settings.layerCollisionMasks;
     for (Collider2D* collider : colliders_) {
-        collider->Sync();
+        if (!collider->Synced()) collider->Sync();
         if (refilter) collider->Refilter();
     }
     for (Joint2D* joint : joints_) joint->Build();
@@ -89,9 +89,9 @@ void Physics2D::Simulate(float dt) {
     box2d_->SetGravity(ToB2(settings.gravity));
     box2d_->Step(dt, settings.velocityIterations, settings.positionIterations);
     for (Rigidbody2D* body : bodies_) body->EndStep();
-    // Writing poses back moved the children of bodies too: none of that is a script's doing.
-    for (Rigidbody2D* body : bodies_) body->syncedVersion_ = body->transform()->version();
-    for (Collider2D* collider : colliders_) collider->syncedVersion_ = collider->transform()->version();
+    // Writing poses back moved what lies below the bodies too: none of that is a script's doing. The sync above
+    // gave every collider below a body to the nearest one, so the bodies' own colliders are all that moved.
+    for (Rigidbody2D* body : bodies_) body->AgreeWithTransforms();
     contacts_->Update(*box2d_, bodies_, *this);
     contacts_->Dispatch();
 }

@@ -106,9 +106,10 @@ void Rigidbody2D::UpdateMass() {
 }
 
 void Rigidbody2D::Teleport() {
-    Pose2D pose = PoseOf(*transform());
+    const Transform& t = *gameObject()->transform();
+    Pose2D pose = PoseOf(t);
     body_->SetTransform(pose.position, pose.angle);
-    syncedVersion_ = transform()->version();
+    syncedVersion_ = t.version();
     syncedPosition_ = ToVector2(pose.position);
     syncedAngle_ = pose.angle;
 }
@@ -116,7 +117,7 @@ void Rigidbody2D::Teleport() {
 void Rigidbody2D::WritePose() {
     b2Vec2 position = body_->GetPosition();
     float angle = body_->GetAngle();
-    Transform* t = transform();
+    Transform* t = gameObject()->transform();
     if (position.x != syncedPosition_.x || position.y != syncedPosition_.y)
         t->SetPosition(Vector3(position.x, position.y, t->position().z));
     if (angle != syncedAngle_) {
@@ -127,6 +128,11 @@ void Rigidbody2D::WritePose() {
     syncedVersion_ = t->version();
     syncedPosition_ = ToVector2(position);
     syncedAngle_ = angle;
+}
+
+void Rigidbody2D::AgreeWithTransforms() {
+    syncedVersion_ = gameObject()->transform()->version();
+    for (Collider2D* collider : colliders_) collider->syncedVersion_ = collider->gameObject()->transform()->version();
 }
 
 void Rigidbody2D::BeginStep(float dt) {
@@ -199,7 +205,7 @@ void Rigidbody2D::SetPosition(Vector2 position) {
         transform()->SetPosition(Vector3(position.x, position.y, transform()->position().z));
         return;
     }
-    if (transform()->version() != syncedVersion_) Teleport();
+    if (!Synced()) Teleport();
     body_->SetTransform(ToB2(position), body_->GetAngle());
     WritePose();
 }
@@ -215,7 +221,7 @@ void Rigidbody2D::SetRotation(float degrees) {
         transform()->SetRotation(turn * transform()->rotation());
         return;
     }
-    if (transform()->version() != syncedVersion_) Teleport();
+    if (!Synced()) Teleport();
     body_->SetTransform(body_->GetPosition(), degrees * Mathf::Deg2Rad);
     WritePose();
 }

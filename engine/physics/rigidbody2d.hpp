@@ -7,6 +7,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/field_visitor.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/vector2.hpp"
 
 class b2Body;
@@ -73,12 +74,17 @@ public:
 
 private:
     friend class Collider2D;
+    friend class ContactTracker;
     friend class Physics2D;
 
+    // Whether the transform is as the body last left it or read it.
+    bool Synced() const { return gameObject()->transform()->version() == syncedVersion_; }
     void Teleport();
     void BeginStep(float dt);
     void EndStep();
     void WritePose();
+    // Takes the transforms of the body and of its colliders as they now are for its own doing.
+    void AgreeWithTransforms();
     void UpdateMass();
     void Attach(Collider2D* collider);
     void Detach(Collider2D* collider);
@@ -109,6 +115,9 @@ private:
     Vector2 keptVelocity_;
     float keptAngularVelocity_ = 0;
     Vector2 stepVelocity_;
+    // The Box2D type at the last contact step the body took part in, and that step's number (0: none yet).
+    int trackedType_ = 0;
+    unsigned long trackedStep_ = 0;
 };
 
 }  // namespace engine

@@ -26,6 +26,17 @@ public:
     void OnTriggerEnter2D(Collider2D&) override { gameObject()->SetActive(false); }
 };
 
+// On entering, gives the other object a log of its own, and this object a second one.
+class AddLogsOnEnter : public Script {
+public:
+    ContactLog* given = nullptr;
+    ContactLog* own = nullptr;
+    void OnTriggerEnter2D(Collider2D& other) override {
+        given = other.gameObject()->AddComponent<ContactLog>();
+        own = gameObject()->AddComponent<ContactLog>();
+    }
+};
+
 class CountBoxEntries : public Script {
 public:
     int boxes = 0;
@@ -154,6 +165,54 @@ TEST_F(PhysicsTriggerTest, ABodyChangingTypeInsideATriggerStaysInIt) {
         Object::DestroyImmediate(zone->gameObject());
         Object::DestroyImmediate(mover->gameObject());
     }
+}
+
+// Who hears a message is decided as it is sent: scripts added or removed since, and a collider handed to another
+// body, are heeded at once.
+TEST_F(PhysicsTriggerTest, TheScriptsThatHearAreThoseThereAsTheMessageIsSent) {
+    auto* zone = Make("zone", {0, 0}, RigidbodyType2D::Kinematic, true);
+    Make("mover", {0.2f, 0}, RigidbodyType2D::Kinematic);
+    Steps(2);
+    auto* late = zone->gameObject()->AddComponent<ContactLog>();
+    Steps(2);
+    EXPECT_EQ(late->seen, (Lines{"TriggerStay mover", "TriggerStay mover"})) << "followed unheard, so no Enter";
+
+    // One log leaves at the end of a frame and another comes in the next, so the object has as many components.
+    Lines gone;
+    late->mirror = &gone;
+    Object::Destroy(late);
+    Steps(1);
+    auto* next = zone->gameObject()->AddComponent<ContactLog>();
+    Steps(2);
+    EXPECT_EQ(gone, Lines{"TriggerStay mover"}) << "heard until the end of the frame it was destroyed in";
+    EXPECT_EQ(next->seen, (Lines{"TriggerStay mover", "TriggerStay mover"}));
+
+    // A collider moved under another body is heard by that body's object instead.
+    auto carrier = [](const char* name) {
+        auto* go = GameObject::Create(name);
+        go->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+        return go->AddComponent<ContactLog>();
+    };
+    ContactLog* first = carrier("first");
+    ContactLog* second = carrier("second");
+    auto* part = Make("part", {0.2f, 0});
+    part->transform()->SetParent(first->transform());
+    Steps(2);
+    part->transform()->SetParent(second->transform());
+    Steps(2);
+    EXPECT_EQ(first->seen, (Lines{"TriggerEnter zone", "TriggerStay zone"}));
+    EXPECT_EQ(second->seen, (Lines{"TriggerStay zone", "TriggerStay zone"}));
+}
+
+TEST_F(PhysicsTriggerTest, AScriptAddedByAReceiverHearsFromTheNextMessageOn) {
+    auto* zone = Make("zone", {0, 0}, std::nullopt, true);
+    auto* adder = zone->gameObject()->AddComponent<AddLogsOnEnter>();
+    Make("mover", {0.2f, 0}, RigidbodyType2D::Dynamic);
+    Steps(3);
+    ASSERT_NE(adder->given, nullptr);
+    EXPECT_EQ(adder->given->seen, (Lines{"TriggerEnter zone", "TriggerStay zone", "TriggerStay zone"}))
+        << "the mover's side of the message is sent after the zone's";
+    EXPECT_EQ(adder->own->seen, (Lines{"TriggerStay mover", "TriggerStay mover"}));
 }
 
 TEST_F(PhysicsTriggerTest, ScriptsCanTellTheExactColliderType) {

@@ -1,0 +1,112 @@
+// What a script does to colliders and bodies between steps reaches the simulation at the next step, while
+// everything a step itself moves is left alone.
+#include <functional>
+
+#include "tests/engine/physics/physics_test_support.hpp"
+
+using namespace engine;
+using test::ContactLog;
+using test::Make;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class PhysicsSyncTest : public test::PhysicsTest {};
+
+// An object with a kinematic body that carries no collider of its own.
+GameObject* MakeCarrier(Vector2 at, Vector2 velocity) {
+    auto* go = GameObject::Create("carrier");
+    go->transform()->SetPosition(Vector3(at.x, at.y, 0));
+    auto* body = go->AddComponent<Rigidbody2D>();
+    body->SetBodyType(RigidbodyType2D::Kinematic);
+    body->SetVelocity(velocity);
+    return go;
+}
+
+}  // namespace
+
+// A kinematic trigger zone (a unit box at the origin) meets static and kinematic colliders too. Each case makes
+// a collider named "thing", steps twice, changes something, and steps five more times.
+TEST_F(PhysicsSyncTest, ChangesMadeBetweenStepsAreSeenAtTheNextStep) {
+    const struct {
+        const char* name;
+        std::function<Collider2D*()> make;
+        std::function<void(Collider2D&)> change;
+        Lines heard;
+    } cases[] = {
+        {"AStaticColliderMovedIn", [] { return Make("thing", {5, 0}); },
+         [](Collider2D& c) { c.transform()->SetPosition({0.2f, 0, 0}); },
+         {"TriggerEnter thing", "TriggerStay thing..."}},
+        {"AStaticColliderMovedOut", [] { return Make("thing", {0.2f, 0}); },
+         [](Collider2D& c) { c.transform()->SetPosition({5, 0, 0}); },
+         {"TriggerEnter thing", "TriggerStay thing", "TriggerExit thing"}},
+        {"TheChildColliderOfABodyMovedOnIt",
+         [] {
+             auto* part = Make("thing", {5, 0});
+             part->transform()->SetParent(MakeCarrier({5, 0}, {0, 0})->transform());
+             return part;
+         },
+         [](Collider2D& c) { c.transform()->SetLocalPosition({-5, 0, 0}); },
+         {"TriggerEnter thing", "TriggerStay thing..."}},
+        {"ADynamicBodyTeleportedIn", [] { return Make("thing", {5, 0}, RigidbodyType2D::Dynamic); },
+         [](Collider2D& c) { c.transform()->SetPosition({0.2f, 0, 0}); },
+         {"TriggerEnter thing", "TriggerStay thing..."}},
+        {"AColliderReenabledElsewhere", [] { return Make("thing", {0.2f, 0}); },
+         [](Collider2D& c) {
+             c.SetEnabled(false);
+             c.transform()->SetPosition({5, 0, 0});
+             c.SetEnabled(true);
+         },
+         {"TriggerEnter thing", "TriggerStay thing"}},
+        {"AColliderReenabledInPlace", [] { return Make("thing", {0.2f, 0}); },
+         [](Collider2D& c) {
+             c.SetEnabled(false);
+             c.SetEnabled(true);
+         },
+         {"TriggerEnter thing", "TriggerStay thing", "TriggerEnter thing", "TriggerStay thing..."}},
+        // Carried at 0.1 m a step from 1.25 m, it reaches the zone at the third step after the change.
+        {"AStaticColliderPutUnderAMovingBody", [] { return Make("thing", {1.25f, 0}); },
+         [](Collider2D& c) { c.transform()->SetParent(MakeCarrier({3, 0}, {-5, 0})->transform()); },
+         {"TriggerEnter thing", "TriggerStay thing..."}},
+        {"AColliderTakenFromUnderAMovingBody",
+         [] {
+             auto* part = Make("thing", {1.25f, 0});
+             part->transform()->SetParent(MakeCarrier({3, 0}, {-5, 0})->transform());
+             return part;
+         },
+         [](Collider2D& c) { c.transform()->SetParent(nullptr); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* zone = Make("zone", {0, 0}, RigidbodyType2D::Kinematic, true);
+        auto* log = zone->gameObject()->AddComponent<ContactLog>();
+        Collider2D* thing = c.make();
+        Steps(2);
+        c.change(*thing);
+        Steps(5);
+        EXPECT_EQ(log->Folded(), c.heard);
+        Object::DestroyImmediate(zone->gameObject());
+        Object::DestroyImmediate(thing->transform()->root()->gameObject());
+        Steps(1);
+    }
+}
+
+// The step's own moves of a body and of the colliders below it are no script's doing: nothing is rebuilt or
+// teleported for them, so the body keeps its speed and a collider on a child keeps its place on the body.
+TEST_F(PhysicsSyncTest, WhatAStepMovesStaysTheStepsOwn) {
+    auto* carrier = MakeCarrier({0, 0}, {5, 0});
+    auto* part = Make("part", {0, 1});
+    part->transform()->SetParent(carrier->transform());
+    Steps(10);
+    EXPECT_NEAR(carrier->transform()->position().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(part->transform()->position().x, 1.0f, 1e-4f);
+    EXPECT_EQ(Physics2D::OverlapPoint({1.0f, 1.4f}), part);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.0f, 1.4f}), nullptr);
+
+    // A script's move of the child after that is still seen.
+    part->transform()->SetLocalPosition({0, 3, 0});
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({1.1f, 3.4f}), part);
+    EXPECT_EQ(Physics2D::OverlapPoint({1.1f, 1.0f}), nullptr);
+}
