@@ -23,9 +23,14 @@ struct Flight {
     Flight(Vector3 gravity, float seconds)
         : seconds(seconds), drop(gravity * (0.5f * seconds * seconds)), gain(gravity * seconds) {}
 
+    // Component by component: the compiler packs this tighter than the vector operators, with the same sums.
     void Move(Particle& p) const {
-        p.position += p.velocity * seconds + drop;
-        p.velocity += gain;
+        p.position.x += p.velocity.x * seconds + drop.x;
+        p.position.y += p.velocity.y * seconds + drop.y;
+        p.position.z += p.velocity.z * seconds + drop.z;
+        p.velocity.x += gain.x;
+        p.velocity.y += gain.y;
+        p.velocity.z += gain.z;
     }
 
     float seconds;
