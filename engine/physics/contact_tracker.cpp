@@ -87,6 +87,12 @@ ContactTracker::Pair& ContactTracker::Add(Collider2D* a, Collider2D* b, bool tri
 // Colliders of several shapes touch through several contacts: one pair with all their points, which move from
 // gathered_ to points_ pair by pair.
 void ContactTracker::SortAndMerge() {
+    // Mostly the pairs come in key order, each key once: then their points already lie as they should.
+    if (std::adjacent_find(found_.begin(), found_.end(),
+                           [](const Pair& x, const Pair& y) { return !(x.key < y.key); }) == found_.end()) {
+        points_.swap(gathered_);
+        return;
+    }
     std::sort(found_.begin(), found_.end(),
               [](const Pair& x, const Pair& y) { return std::tie(x.key, x.order) < std::tie(y.key, y.order); });
     points_.clear();
