@@ -207,13 +207,7 @@ double Animator::NextExit() const {
     return next;
 }
 
-std::span<const Animator::Motion> Animator::Motions() const {
-    const AnimatorState& s = State();
-    if (!s.isBlend()) {
-        if (!s.clip) return {};
-        lone_ = {s.clip.get(), 1.0f};
-        return {&lone_, 1};
-    }
+std::span<const Animator::Motion> Animator::BlendMotions(const AnimatorState& s) const {
     motions_.clear();
     weights_.resize(s.blend.size());
     BlendWeights(s.blend, float(values_[size_t(s.blendParameter)]), weights_);

@@ -95,7 +95,14 @@ private:
     bool TakeTransition();
     double NextExit() const;
     // The current state's clips with their weights, in motions_ (or lone_ for a state that plays one clip).
-    std::span<const Motion> Motions() const;
+    std::span<const Motion> Motions() const {
+        const AnimatorState& s = State();
+        if (s.isBlend()) return BlendMotions(s);
+        if (!s.clip) return {};
+        lone_ = {s.clip.get(), 1.0f};
+        return {&lone_, 1};
+    }
+    std::span<const Motion> BlendMotions(const AnimatorState& s) const;
     static const AnimationClip* DominantOf(std::span<const Motion> motions);
     const AnimationClip* DominantClip() const { return DominantOf(Motions()); }
     ClipBindings& BindingsOf(const AnimationClip& clip) {
