@@ -1,6 +1,7 @@
 #include "engine/core/file_writer.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -59,7 +60,9 @@ public:
     }
 
     std::vector<std::string> TakeFailures() {
+        if (!failed_.load(std::memory_order_acquire)) return {};
         std::lock_guard lock(mutex_);
+        failed_.store(false, std::memory_order_relaxed);
         return std::exchange(failures_, {});
     }
 
@@ -91,7 +94,10 @@ private:
             {
                 std::lock_guard lock(mutex_);
                 busy_ = false;
-                if (!written) failures_.push_back(job.what + " not saved: " + error);
+                if (!written) {
+                    failures_.push_back(job.what + " not saved: " + error);
+                    failed_.store(true, std::memory_order_release);
+                }
             }
             idle_.notify_all();
         }
@@ -104,6 +110,7 @@ private:
     bool stop_ = false;
     long started_ = 0;
     std::vector<std::string> failures_;
+    std::atomic<bool> failed_{false};  // failures_ holds some: lets a frame with none to report skip the lock
     std::thread thread_;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/core/native_messages.hpp"
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -15,19 +16,23 @@ struct Message {
 
 std::mutex mutex;
 std::vector<Message> queue;
+std::atomic<bool> posted{false};  // the queue holds some: lets a frame with none skip the lock
 
 }  // namespace
 
 void NativeMessages::Post(std::string objectName, std::string methodName, std::string argument) {
     std::lock_guard lock(mutex);
     queue.push_back({std::move(objectName), std::move(methodName), std::move(argument)});
+    posted.store(true, std::memory_order_release);
 }
 
 void NativeMessages::Deliver() {
+    if (!posted.load(std::memory_order_acquire)) return;
     std::vector<Message> taken;
     {
         std::lock_guard lock(mutex);
         taken.swap(queue);
+        posted.store(false, std::memory_order_relaxed);
     }
     for (auto& m : taken) {
         GameObject* target = GameObject::Find(m.object);

@@ -107,6 +107,7 @@ World::~World() {
     objects_.clear();
     while (!subsystems_.empty()) subsystems_.pop_back();
     for (auto& list : systems_) list.clear();
+    addedSystems_.clear();
     current = previous_;
 }
 
@@ -143,32 +144,35 @@ GameObject* World::Find(std::string_view name) const {
 }
 
 int World::AddSystem(Phase phase, std::function<void()> run) {
-    systems_[int(phase)].push_back({nextSystemId_, std::move(run)});
+    (systemPasses_ > 0 ? addedSystems_ : systems_[int(phase)]).push_back({nextSystemId_, phase, std::move(run)});
+    if (systemPasses_ > 0) systemsChanged_ = true;
     return nextSystemId_++;
 }
 
 void World::RemoveSystem(int id) {
-    for (auto& list : systems_)
-        for (System& s : list)
-            if (s.id == id) s.removed = true;
-    systemsRemoved_ = true;
-    if (systemPasses_ == 0) EraseRemovedSystems();
+    auto mark = [id](System& s) {
+        if (s.id == id) s.removed = true;
+    };
+    for (auto& list : systems_) std::ranges::for_each(list, mark);
+    std::ranges::for_each(addedSystems_, mark);
+    systemsChanged_ = true;
+    if (systemPasses_ == 0) SettleSystems();
 }
 
-void World::EraseRemovedSystems() {
+void World::SettleSystems() {
+    for (System& s : addedSystems_) systems_[int(s.phase)].push_back(std::move(s));
+    addedSystems_.clear();
     for (auto& list : systems_) std::erase_if(list, [](const System& s) { return s.removed; });
-    systemsRemoved_ = false;
+    systemsChanged_ = false;
 }
 
 // Systems may add or remove systems while they run (an animation event disables another animator): the pass
 // runs the ones present when it began that are still present, and new ones wait for the next pass.
 void World::RunSystems(Phase phase) {
-    std::deque<System>& list = systems_[int(phase)];
-    const size_t present = list.size();
     ++systemPasses_;
-    for (size_t i = 0; i < present; ++i)
-        if (!list[i].removed) Guard(list[i].run);
-    if (--systemPasses_ == 0 && systemsRemoved_) EraseRemovedSystems();
+    for (System& s : systems_[int(phase)])
+        if (!s.removed) Guard(s.run);
+    if (--systemPasses_ == 0 && systemsChanged_) SettleSystems();
 }
 
 void World::RunAtEndOfFrame(std::function<void()> action) { endOfFrame_.push_back(std::move(action)); }
@@ -371,9 +375,10 @@ const std::vector<Script*>& World::SortedScripts(unsigned frameMessage) {
 
 template <class F>
 void World::ForEachScript(F&& message, unsigned frameMessage) {
+    const std::vector<Script*>& sorted = SortedScripts(frameMessage);
+    if (sorted.empty()) return;
     // A copy: scripts made or destroyed by a message must not disturb this walk.
     SnapshotBuffers<Script*>::Snapshot scripts(scriptWalks_);
-    const std::vector<Script*>& sorted = SortedScripts(frameMessage);
     scripts.items().assign(sorted.begin(), sorted.end());
     for (Script* s : scripts.items())
         if (!s->IsDestroyed() && s->started_ && s->isActiveAndEnabled()) Guard([&] { message(s); });

@@ -15,7 +15,6 @@
 // Start always comes before a script's first FixedUpdate or Update, also for one created later in the frame.
 // Order among scripts: execution order of the type, then creation order. Every call into a script is made
 // inside an exception boundary that logs the exception and lets the frame go on.
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -138,6 +137,7 @@ public:
 private:
     struct System {
         int id;
+        Phase phase;
         std::function<void()> run;
         bool removed = false;  // removed while a pass ran: kept, unrun, until no pass runs
     };
@@ -154,7 +154,7 @@ private:
     };
 
     void RunSystems(Phase phase);
-    void EraseRemovedSystems();
+    void SettleSystems();
     void RunPendingStarts();
     // To the scripts whose types handle frameMessage; without one, to every script.
     template <class F>
@@ -183,11 +183,12 @@ private:
     std::vector<Ref<Script>> pendingStarts_;
     std::vector<Ref<Component>> batch_;
     int batchDepth_ = 0;
-    // One list per phase, in id order. A deque, so a system that adds one while it runs is not moved; an entry
-    // removed while a pass runs is only marked, and goes once no pass runs.
-    std::deque<System> systems_[kPhaseCount];
+    // One list per phase, in id order, left as it is while a pass runs: a system added meanwhile waits in
+    // addedSystems_ and one removed is only marked, until no pass runs.
+    std::vector<System> systems_[kPhaseCount];
+    std::vector<System> addedSystems_;
     int systemPasses_ = 0;
-    bool systemsRemoved_ = false;
+    bool systemsChanged_ = false;
     int nextSystemId_ = 1;
     std::vector<std::unique_ptr<WorldSubsystem>> subsystems_;
     std::vector<std::shared_ptr<CoroutineState>> coroutines_;
