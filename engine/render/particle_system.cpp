@@ -16,6 +16,8 @@ AMBRIX_COMPONENT(ParticleSystem);
 
 namespace {
 constexpr float kStandardGravity = 9.81f;
+// Room is taken up front for at most this many particles; a system allowed more grows its list as it fills.
+constexpr int kMostReserved = 1024;
 
 // Constant acceleration over one stretch of time, integrated exactly, so a long step lands where many short ones
 // would. What gravity adds is worked out once for all the particles it moves.
@@ -184,8 +186,9 @@ Vector3 ParticleSystem::Gravity() const {
 }
 
 void ParticleSystem::OnEnable() {
-    particles_.reserve(size_t(std::max(0, maxParticles)));
-    births_.reserve(size_t(std::max(0, maxParticles)));
+    size_t room = size_t(std::clamp(maxParticles, 0, kMostReserved));
+    particles_.reserve(room);
+    births_.reserve(room);
     hook_.Attach(Phase::Animation, [this] { Advance(Time::deltaTime); });
     if (playOnAwake) Play();
 }

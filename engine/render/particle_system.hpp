@@ -75,8 +75,8 @@ public:
     // One simulation step, as the frame runs it.
     void Advance(float deltaTime);
 
-    // Room for maxParticles live particles and as many births of one step is taken here, so a steady frame
-    // allocates nothing.
+    // Room for maxParticles live particles (up to a bound) and as many births of one step is taken here, so a
+    // steady frame allocates nothing.
     void OnEnable() override;
     void OnDisable() override;
     void Fields(FieldVisitor& f);

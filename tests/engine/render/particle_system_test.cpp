@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/particle_system.hpp"
@@ -179,4 +181,15 @@ TEST_F(ParticleSystemTest, LiveParticlesAreCappedAndInactiveObjectsAreNotSimulat
     ps->gameObject()->SetActive(true);
     world.Run(1, 0.125f);
     EXPECT_EQ(ps->particleCount(), 7) << "playing again once active";
+}
+
+TEST_F(ParticleSystemTest, AVeryHighCapDoesNotKeepTheSystemFromPlaying) {
+    auto* effect = GameObject::Create("effect");
+    effect->SetActive(false);
+    auto* ps = effect->AddComponent<ParticleSystem>();
+    ps->maxParticles = std::numeric_limits<int>::max();
+    ps->emissionRate = 40;
+    effect->SetActive(true);
+    world.Run(4, 0.125f);
+    EXPECT_EQ(ps->particleCount(), 20) << "room is taken up front for a bounded number only";
 }
