@@ -157,8 +157,12 @@ bool AnimatedProperty::Set(float value) const {
             return true;
         }
         case Kind::Enabled:
-            if (auto* behaviour = static_cast<Behaviour*>(component_.Get())) behaviour->SetEnabled(on);
-            return component_ != nullptr;
+            // Switching may run scripts that hand the animator another controller, which frees this binding.
+            if (auto* behaviour = static_cast<Behaviour*>(component_.Get())) {
+                behaviour->SetEnabled(on);
+                return true;
+            }
+            return false;
         case Kind::Field: {
             Component* component = component_.Get();
             if (!component) return false;

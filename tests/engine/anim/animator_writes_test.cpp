@@ -36,12 +36,13 @@ private:
 };
 AMBRIX_COMPONENT(AnimTestDimmer);
 
-// When its object is switched on, hands the animator of its parent another controller.
+// When it is switched on, hands the animator another controller.
 class AnimTestSwitcher : public Script {
 public:
-    static inline std::shared_ptr<const AnimatorController> next;
+    Animator* animator = nullptr;
+    std::shared_ptr<const AnimatorController> next;
     void OnEnable() override {
-        if (next) transform()->parent()->gameObject()->GetComponent<Animator>()->SetController(next);
+        if (animator) animator->SetController(next);
     }
 };
 AMBRIX_COMPONENT(AnimTestSwitcher);
@@ -76,10 +77,7 @@ protected:
         root = GameObject::Create("root");
         animator = root->AddComponent<Animator>();
     }
-    void TearDown() override {
-        AnimTestSwitcher::next = nullptr;
-        Debug::SetStderrEnabled(true);
-    }
+    void TearDown() override { Debug::SetStderrEnabled(true); }
     GameObject* Child(const std::string& name) {
         GameObject* child = GameObject::Create(name);
         child->transform()->SetParent(root->transform(), false);
@@ -192,22 +190,36 @@ TEST_F(AnimatorWritesTest, EulerCurvesKeepTheOtherAnglesAScriptGave) {
 }
 
 TEST_F(AnimatorWritesTest, APropertyThatHandsTheAnimatorAnotherControllerLetsTheRestOfThePoseBeWritten) {
-    GameObject* glow = Child("Glow");
-    glow->SetActive(false);
-    glow->AddComponent<AnimTestSwitcher>();
     auto still = std::make_shared<AnimatorController>();
     still->states = {Plays("Still", Clip({}))};
-    AnimTestSwitcher::next = still;
-    auto controller = std::make_shared<AnimatorController>();
-    controller->states = {Plays("S", Clip({Curve("Glow", "GameObject", "active", {{0, 1}}),
-                                           Curve("", "Transform", "localScale.y", {{0, 4}})}))};
-    animator->SetController(controller);
-    animator->Update(0.1f);
-    EXPECT_TRUE(glow->activeSelf());
-    EXPECT_EQ(animator->runtimeAnimatorController(), still);
-    EXPECT_EQ(root->transform()->localScale().y, 4) << "the values gathered before the switch are all written";
-    animator->Update(0.1f);
-    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().name, "Still");
+    struct Case {
+        const char* what;
+        bool onChild;  // the switcher sits on an inactive child, or switched off on the animated object
+        FloatCurve switchOn;
+    };
+    const Case cases[] = {
+        {"an object switched on", true, Curve("Glow", "GameObject", "active", {{0, 1}})},
+        {"a behaviour switched on", false, Curve("", "AnimTestSwitcher", "enabled", {{0, 1}})},
+    };
+    for (const Case& c : cases) {
+        GameObject* holder = c.onChild ? Child("Glow") : root;
+        if (c.onChild) holder->SetActive(false);
+        auto* switcher = holder->AddComponent<AnimTestSwitcher>();
+        if (!c.onChild) switcher->SetEnabled(false);
+        switcher->animator = animator;
+        switcher->next = still;
+        auto controller = std::make_shared<AnimatorController>();
+        controller->states = {Plays("S", Clip({c.switchOn, Curve("", "Transform", "localScale.y", {{0, 4}})}))};
+        root->transform()->SetLocalScale(Vector3::one);
+        animator->SetController(controller);
+        animator->Update(0.1f);
+        EXPECT_TRUE(switcher->isActiveAndEnabled()) << c.what;
+        EXPECT_EQ(animator->runtimeAnimatorController(), still) << c.what;
+        EXPECT_EQ(root->transform()->localScale().y, 4) << c.what << ": the values gathered before the switch are all written";
+        animator->Update(0.1f);
+        EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().name, "Still") << c.what;
+        Object::DestroyImmediate(c.onChild ? static_cast<Object*>(holder) : switcher);
+    }
 }
 
 TEST_F(AnimatorWritesTest, ATransitionIsTakenAfterAnyChangeThatMakesItHoldEvenWhenTheAnimatorStoodStill) {
