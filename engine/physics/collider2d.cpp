@@ -51,9 +51,11 @@ void Collider2D::OnDisable() {
     physics_ = nullptr;
 }
 
+// Only an object with a body in the simulation can give one; its first body then says whether it does.
 Rigidbody2D* Collider2D::FindBody() const {
-    for (Transform* t = transform(); t; t = t->parent())
-        if (auto* body = t->gameObject()->GetComponent<Rigidbody2D>(); body && body->body()) return body;
+    for (Transform* t = gameObject()->transform(); t; t = t->parent())
+        if (physics_->Simulates(*t->gameObject()))
+            if (auto* body = t->gameObject()->GetComponent<Rigidbody2D>(); body && body->body()) return body;
     return nullptr;
 }
 

@@ -63,6 +63,10 @@ void Physics2D::Add(Joint2D* joint) { joints_.push_back(joint); }
 
 void Physics2D::Remove(Joint2D* joint) { std::erase(joints_, joint); }
 
+bool Physics2D::Simulates(const GameObject& object) const {
+    return std::ranges::any_of(bodies_, [&object](const Rigidbody2D* body) { return body->gameObject() == &object; });
+}
+
 bool Physics2D::ShouldCollide(const Collider2D& a, const Collider2D& b) const {
     unsigned layerA = unsigned(a.gameObject()->layer);
     unsigned layerB = unsigned(b.gameObject()->layer);

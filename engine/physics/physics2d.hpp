@@ -79,6 +79,8 @@ public:
     void Add(Joint2D* joint);
     void Remove(Joint2D* joint);
     bool ShouldCollide(const Collider2D& a, const Collider2D& b) const;
+    // Whether a body of the object is in the simulation.
+    bool Simulates(const GameObject& object) const;
 
 private:
     struct Listener;

@@ -110,3 +110,38 @@ TEST_F(PhysicsSyncTest, WhatAStepMovesStaysTheStepsOwn) {
     EXPECT_EQ(Physics2D::OverlapPoint({1.1f, 3.4f}), part);
     EXPECT_EQ(Physics2D::OverlapPoint({1.1f, 1.0f}), nullptr);
 }
+
+// Each change of the hierarchy, made one after the other, and the body the collider belongs to after the step.
+TEST_F(PhysicsSyncTest, AColliderBelongsToTheNearestBodyAfterEachChangeOfHierarchy) {
+    auto* outer = MakeCarrier({0, 0}, {0, 0});
+    auto* inner = MakeCarrier({0, 0}, {0, 0});
+    inner->transform()->SetParent(outer->transform());
+    auto* mid = GameObject::Create("mid");
+    mid->transform()->SetParent(inner->transform());
+    auto* part = Make("part", {0, 0});
+    part->transform()->SetParent(mid->transform());
+    Rigidbody2D* outerBody = outer->GetComponent<Rigidbody2D>();
+    Rigidbody2D* innerBody = inner->GetComponent<Rigidbody2D>();
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::function<Rigidbody2D*()> belongsTo;
+    } steps[] = {
+        {"UnderTheInnerBody", [] {}, [&] { return innerBody; }},
+        {"MovedUnderTheOuterOne", [&] { part->transform()->SetParent(outer->transform()); }, [&] { return outerBody; }},
+        {"BackUnderTheInnerOne", [&] { part->transform()->SetParent(mid->transform()); }, [&] { return innerBody; }},
+        {"ItsParentMovedUnderTheOuterOne", [&] { mid->transform()->SetParent(outer->transform()); },
+         [&] { return outerBody; }},
+        {"ItsParentTakenOutOfBoth", [&] { mid->transform()->SetParent(nullptr); }, [] { return nullptr; }},
+        {"ItsParentPutBack", [&] { mid->transform()->SetParent(inner->transform()); }, [&] { return innerBody; }},
+        {"TheInnerBodyDestroyed", [&] { Object::DestroyImmediate(innerBody); }, [&] { return outerBody; }},
+        {"AnotherInnerBodyAdded", [&] { innerBody = inner->AddComponent<Rigidbody2D>(); }, [&] { return innerBody; }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change();
+        Steps(1);
+        EXPECT_EQ(part->attachedRigidbody(), s.belongsTo());
+    }
+}
