@@ -3,6 +3,7 @@
 #include "engine/core/event_trace.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/registry.hpp"
 
@@ -10,8 +11,13 @@ namespace game {
 
 AMBRIX_COMPONENT(NotificationManager);
 
-void NotificationManager::NotificationAction::operator()(engine::Component* sender) const {
-    if (engine::Component* target = target_.Get()) method_->Call(*target, sender);
+inline NotificationManager::List* NotificationManager::Find(std::string_view name) {
+    Shortcut& slot = shortcuts_[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % shortcuts_.size()];
+    if (slot.name && *slot.name == name) return slot.list;
+    auto found = listeners.find(name);
+    if (found == listeners.end()) return nullptr;
+    slot = {&found->first, &found->second};
+    return slot.list;
 }
 
 void NotificationManager::AddListener(std::string_view name, NotificationAction listener) {
@@ -29,10 +35,9 @@ void NotificationManager::RemoveListener(std::string_view name, NotificationActi
 engine::Coroutine NotificationManager::Remove(std::string name, NotificationAction listener) {
     while (broadcasting > 0) co_await engine::WaitForEndOfFrame{};
     Purge();
-    auto found = listeners.find(name);
-    if (found == listeners.end()) co_return;
-    auto& list = found->second;
-    if (auto entry = std::find(list.begin(), list.end(), listener); entry != list.end()) list.erase(entry);
+    List* list = Find(name);
+    if (!list) co_return;
+    if (auto entry = std::find(list->begin(), list->end(), listener); entry != list->end()) list->erase(entry);
 }
 
 void NotificationManager::Broadcast(std::string_view name, engine::Component* sender) {
@@ -43,12 +48,11 @@ void NotificationManager::Broadcast(std::string_view name, engine::Component* se
         explicit Depth(int& c) : count(c) { ++count; }
         ~Depth() { --count; }
     } depth(broadcasting);
-    auto found = listeners.find(name);
-    if (found == listeners.end()) return;
+    List* list = Find(name);
+    if (!list) return;
     // The count is read again before each call: listeners added meanwhile are called in this broadcast.
-    // Entries are called where they are: no entry is removed while a broadcast runs, and one moved by a
-    // listener that subscribes keeps its binding alive.
-    for (size_t i = 0; i < found->second.size(); ++i) found->second[i](sender);
+    // Entries are called where they are: no entry is removed while a broadcast runs.
+    for (size_t i = 0; list->begin() + i < list->end(); ++i) list->begin()[i](sender);
 }
 
 // A listener dies only with its target (or is added dead), so while no object has died since the last purge

@@ -262,6 +262,53 @@ TEST_F(HubFixture, ListenerAddedWithADestroyedTargetGoesAtTheNextPurge) {
     EXPECT_EQ(Count(X), 0u);
 }
 
+namespace {
+
+// A listener class whose component part does not come first, with a method overridden from its base.
+class Tagged {
+public:
+    virtual ~Tagged() = default;
+    std::string tag = "tagged";
+};
+class Speaker : public engine::Script {
+public:
+    virtual void Speak(engine::Component*) { Heard().push_back("speaker"); }
+};
+class TaggedSpeaker : public Tagged, public Speaker {
+public:
+    void Speak(engine::Component*) override { Heard().push_back("speak " + tag); }
+    void Echo(engine::Component*) { Heard().push_back("echo " + tag); }
+};
+
+}  // namespace
+
+TEST_F(HubFixture, MethodsAnywhereInTheListenersClassTree) {
+    auto* speaker = engine::GameObject::Create("Speaker")->AddComponent<TaggedSpeaker>();
+    const struct {
+        const char* name;
+        Action added, removed;
+        std::vector<std::string> heard;  // before and after the removal
+    } cases[] = {
+        {"own method", Action::Of(speaker, &TaggedSpeaker::Echo), Action::Of(speaker, &TaggedSpeaker::Speak),
+         {"echo tagged", "echo tagged"}},
+        {"base's method reaches the override", Action::Of(speaker, &Speaker::Speak),
+         Action::Of(speaker, &TaggedSpeaker::Speak), {"speak tagged", "speak tagged"}},
+        {"override", Action::Of(speaker, &TaggedSpeaker::Speak), Action::Of(speaker, &Speaker::Speak),
+         {"speak tagged", "speak tagged"}},
+        {"same class and method", Action::Of(speaker, &Speaker::Speak), Action::Of(speaker, &Speaker::Speak),
+         {"speak tagged"}},
+    };
+    for (const auto& c : cases) {
+        hub->AddListener(X, c.added);
+        std::vector<std::string> heard = BroadcastX();
+        hub->RemoveListener(X, c.removed);
+        for (const auto& h : BroadcastX()) heard.push_back(h);
+        EXPECT_EQ(heard, c.heard) << c.name;
+        hub->RemoveListener(X, c.added);
+        EXPECT_EQ(Count(X), 0u) << c.name;
+    }
+}
+
 TEST(NotificationsKeyProvider, FiftySevenDifferentNames) {
     const auto& names = NotificationsKeyProvider::byIndex;
     EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()).size(), 57u);
