@@ -113,26 +113,36 @@ void ContactTracker::SortAndMerge() {
 
 const ContactTracker::Hearers& ContactTracker::HearersOf(const Collider2D& collider) {
     const unsigned long deaths = Object::Deaths();
-    if (deaths != deaths_) {
-        deaths_ = deaths;
-        scripts_.clear();
-    }
     const size_t id = size_t(collider.physicsId());
-    if (id >= hearers_.size()) hearers_.resize(id + 1);
-    Hearers& hearers = hearers_[id];
     const GameObject* own = collider.gameObject();
     const Rigidbody2D* body = collider.attachedRigidbody();
     const GameObject* bodyObject = body && body->gameObject() != own ? body->gameObject() : nullptr;
     const size_t bodyComponents = bodyObject ? bodyObject->components().size() : 0;
-    if (hearers.deaths == deaths && hearers.bodyObject == bodyObject &&
-        hearers.ownComponents == own->components().size() && hearers.bodyComponents == bodyComponents)
-        return hearers;
-    hearers = {deaths, bodyObject, own->components().size(), bodyComponents, int(scripts_.size()), 0};
+    if (id < hearers_.size()) {
+        const Hearers& hearers = hearers_[id];
+        if (hearers.deaths == deaths && hearers.bodyObject == bodyObject &&
+            hearers.ownComponents == own->components().size() && hearers.bodyComponents == bodyComponents)
+            return hearers;
+    }
+    return MakeHearers(id, *own, bodyObject);
+}
+
+const ContactTracker::Hearers& ContactTracker::MakeHearers(size_t id, const GameObject& own,
+                                                           const GameObject* bodyObject) {
+    const unsigned long deaths = Object::Deaths();
+    if (deaths != deaths_) {
+        deaths_ = deaths;
+        scripts_.clear();
+    }
+    if (id >= hearers_.size()) hearers_.resize(id + 1);
+    Hearers& hearers = hearers_[id];
+    hearers = {deaths, bodyObject, own.components().size(), bodyObject ? bodyObject->components().size() : 0,
+               int(scripts_.size()), 0};
     auto collect = [this](const GameObject& object) {
         for (const auto& component : object.components())
             if (Script* script = component->AsScript()) scripts_.push_back(script);
     };
-    collect(*own);
+    collect(own);
     if (bodyObject) collect(*bodyObject);
     hearers.count = int(scripts_.size()) - hearers.first;
     return hearers;

@@ -83,6 +83,7 @@ private:
     Pair& Add(Collider2D* a, Collider2D* b, bool trigger);
     void SortAndMerge();
     const Hearers& HearersOf(const Collider2D& collider);
+    const Hearers& MakeHearers(size_t id, const GameObject& own, const GameObject* bodyObject);
     bool Listened(const Collider2D& collider) { return HearersOf(collider).count > 0; }
     void Send(Collider2D& self, Collider2D& other, const Event& event, bool selfIsA);
 
