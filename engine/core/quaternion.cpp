@@ -86,9 +86,12 @@ Vector3 Quaternion::eulerAngles() const {
     double m12 = 2.0 * (qy * qz - qw * qx);
     double m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
 
-    double cosX = std::hypot(m02, m22);
-    double angleX = std::atan2(-m12, cosX);
-    double angleY = std::atan2(m02, m22);
+    // A turn about z alone (the common case of a 2D scene) leaves m02 and m12 at (signed) zero and m22 at 1,
+    // where the hypot and the first two arctangents are exact: they are skipped with the same results.
+    const bool aboutZ = qx == 0.0 && qy == 0.0;
+    double cosX = aboutZ ? 1.0 : std::hypot(m02, m22);
+    double angleX = aboutZ ? -m12 : std::atan2(-m12, cosX);
+    double angleY = aboutZ ? m02 : std::atan2(m02, m22);
     double angleZ = std::atan2(m10, m11);
     if (cosX < kGimbalCosine) {
         angleZ = 0.0;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 #include <stdexcept>
 
 #include "engine/core/math.hpp"
@@ -261,6 +264,36 @@ TEST(QuaternionTest, EulerAnglesReportTheInputAwayFromTheGimbal) {
         EXPECT_NEAR(Mathf::DeltaAngle(e.x, c.out.x), 0, 2e-3f) << c.in.x << ", " << c.in.y << ", " << c.in.z;
         EXPECT_NEAR(Mathf::DeltaAngle(e.y, c.out.y), 0, 2e-3f) << c.in.x << ", " << c.in.y << ", " << c.in.z;
         EXPECT_NEAR(Mathf::DeltaAngle(e.z, c.out.z), 0, 2e-3f) << c.in.x << ", " << c.in.y << ", " << c.in.z;
+    }
+}
+
+// Turns about z alone take a shorter way to their angles; they must come out bit for bit as the general
+// formula gives them, signed zeros included.
+TEST(QuaternionTest, TurnsAboutZAloneGiveTheGeneralFormulasAnglesExactly) {
+    auto general = [](Quaternion q) {
+        double n = std::sqrt(double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z + double(q.w) * q.w);
+        double qx = q.x / n, qy = q.y / n, qz = q.z / n, qw = q.w / n;
+        double m02 = 2.0 * (qx * qz + qw * qy), m12 = 2.0 * (qy * qz - qw * qx), m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
+        double m10 = 2.0 * (qx * qy + qw * qz), m11 = 1.0 - 2.0 * (qx * qx + qz * qz);
+        auto degrees = [](double radians) {
+            double d = std::fmod(radians * (180.0 / 3.14159265358979323846), 360.0);
+            float f = float(d < 0.0 ? d + 360.0 : d);
+            return f >= 360.0f ? 0.0f : f;
+        };
+        return Vector3(degrees(std::atan2(-m12, std::hypot(m02, m22))), degrees(std::atan2(m02, m22)),
+                       degrees(std::atan2(m10, m11)));
+    };
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> part(-1, 1);
+    std::vector<Quaternion> cases = {{0, 0, 0, 1}, {-0.0f, -0.0f, 0, 1}, {0, -0.0f, 1, 0}, {-0.0f, 0, -1, 0},
+                                     {0, 0, -0.0f, -1}, {-0.0f, -0.0f, 0.7071068f, -0.7071068f}};
+    for (int i = 0; i < 20000; ++i)
+        cases.push_back({i % 2 ? -0.0f : 0.0f, i % 3 ? 0.0f : -0.0f, part(random), part(random)});
+    for (const Quaternion& q : cases) {
+        if (q.z == 0 && q.w == 0) continue;
+        Vector3 fast = q.eulerAngles(), slow = general(q);
+        ASSERT_EQ(std::memcmp(&fast, &slow, sizeof fast), 0)
+            << q.x << " " << q.y << " " << q.z << " " << q.w << ": " << fast.ToString() << " vs " << slow.ToString();
     }
 }
 
