@@ -32,12 +32,6 @@ GameObject::~GameObject() {
 
 std::string GameObject::ToString() const { return name + " (GameObject)"; }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
-}
-
 int GameObject::scene() const { return transform_->root()->gameObject()->scene_; }
 
 void GameObject::SetActive(bool value) {

@@ -81,6 +81,13 @@ private:
     int scene_ = 0;
 };
 
+// Asked of every script and animator each frame: inline, as the walk is short.
+inline bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (!t->gameObject()->activeSelf_) return false;
+    return true;
+}
+
 template <class T>
 void GameObject::AddRequired() {
     if constexpr (requires { typename T::RequiredComponents; }) AddMissing(typename T::RequiredComponents{});
