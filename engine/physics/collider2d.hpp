@@ -50,8 +50,21 @@ protected:
     void Refit();
 
 private:
+    friend class ContactTracker;
     friend class Physics2D;
     friend class Rigidbody2D;
+
+    // The scripts that hear the collider's contacts, as the contact tracker listed them: those on its object,
+    // then those on its body's object when that is another. A component leaves an object only by dying, so while
+    // no object has died (Object::Deaths) and both objects keep their number of components, the list holds.
+    struct Hearers {
+        unsigned long deaths = 0;
+        const GameObject* bodyObject = nullptr;
+        size_t ownComponents = 0;  // 0: not listed yet (every object has its transform)
+        size_t bodyComponents = 0;
+        int first = 0;  // in the tracker's list
+        int count = 0;
+    };
 
     Rigidbody2D* FindBody() const;
     void Attach();
@@ -81,6 +94,7 @@ private:
     unsigned long syncedVersion_ = 0;
     int syncedLayer_ = 0;
     int id_ = 0;
+    Hearers hearers_;
 };
 
 }  // namespace engine

@@ -111,31 +111,24 @@ void ContactTracker::SortAndMerge() {
     if (!found_.empty()) found_.erase(std::next(last), found_.end());
 }
 
-const ContactTracker::Hearers& ContactTracker::HearersOf(const Collider2D& collider) {
-    const unsigned long deaths = Object::Deaths();
-    const size_t id = size_t(collider.physicsId());
+const Collider2D::Hearers& ContactTracker::HearersOf(Collider2D& collider) {
+    Collider2D::Hearers& hearers = collider.hearers_;
     const GameObject* own = collider.gameObject();
     const Rigidbody2D* body = collider.attachedRigidbody();
     const GameObject* bodyObject = body && body->gameObject() != own ? body->gameObject() : nullptr;
     const size_t bodyComponents = bodyObject ? bodyObject->components().size() : 0;
-    if (id < hearers_.size()) {
-        const Hearers& hearers = hearers_[id];
-        if (hearers.deaths == deaths && hearers.bodyObject == bodyObject &&
-            hearers.ownComponents == own->components().size() && hearers.bodyComponents == bodyComponents)
-            return hearers;
-    }
-    return MakeHearers(id, *own, bodyObject);
+    if (hearers.deaths != Object::Deaths() || hearers.bodyObject != bodyObject ||
+        hearers.ownComponents != own->components().size() || hearers.bodyComponents != bodyComponents)
+        MakeHearers(hearers, *own, bodyObject);
+    return hearers;
 }
 
-const ContactTracker::Hearers& ContactTracker::MakeHearers(size_t id, const GameObject& own,
-                                                           const GameObject* bodyObject) {
+void ContactTracker::MakeHearers(Collider2D::Hearers& hearers, const GameObject& own, const GameObject* bodyObject) {
     const unsigned long deaths = Object::Deaths();
     if (deaths != deaths_) {
         deaths_ = deaths;
         scripts_.clear();
     }
-    if (id >= hearers_.size()) hearers_.resize(id + 1);
-    Hearers& hearers = hearers_[id];
     hearers = {deaths, bodyObject, own.components().size(), bodyObject ? bodyObject->components().size() : 0,
                int(scripts_.size()), 0};
     auto collect = [this](const GameObject& object) {
@@ -145,7 +138,6 @@ const ContactTracker::Hearers& ContactTracker::MakeHearers(size_t id, const Game
     collect(own);
     if (bodyObject) collect(*bodyObject);
     hearers.count = int(scripts_.size()) - hearers.first;
-    return hearers;
 }
 
 void ContactTracker::AddBox2DContacts(b2World& world) {
@@ -236,7 +228,7 @@ void ContactTracker::Dispatch() {
 
 void ContactTracker::Send(Collider2D& self, Collider2D& other, const Event& event, bool selfIsA) {
     // The list as the message begins: a script added by one of its receivers hears the next message.
-    const Hearers hearers = HearersOf(self);
+    const Collider2D::Hearers hearers = HearersOf(self);
     if (hearers.count == 0) return;
 
     Collision2D& collision = collision_;

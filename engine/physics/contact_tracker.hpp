@@ -8,11 +8,11 @@
 // followed whether or not a script listens; only those with a script on either side make messages. Box2D drops
 // the contacts of a body whose type changes and makes them again a step later: the last step's pairs of such a
 // body carry over while their shapes still overlap, so a change of type alone gives no Exit and Enter.
-#include <cstddef>
 #include <vector>
 
 #include <box2d/b2_world_callbacks.h>
 
+#include "engine/physics/collider2d.hpp"
 #include "engine/physics/collision2d.hpp"
 
 class b2Body;
@@ -59,17 +59,6 @@ private:
         int firstPoint;  // in points_
         int pointCount;
     };
-    // The scripts that hear a collider's contacts, scripts_[first, first + count): those on its object, then
-    // those on its body's object when that is another. A component leaves an object only by dying, so while no
-    // object has died (Object::Deaths) and both objects keep their number of components, the list holds.
-    struct Hearers {
-        unsigned long deaths = 0;
-        const GameObject* bodyObject = nullptr;
-        size_t ownComponents = 0;  // 0: not made yet (every object has its transform)
-        size_t bodyComponents = 0;
-        int first = 0;
-        int count = 0;
-    };
     // Box2D's answer to an area query, kept between queries.
     struct Gather : b2QueryCallback {
         std::vector<b2Fixture*> found;
@@ -82,9 +71,10 @@ private:
     bool StillOverlaps(b2World& world, b2Body* body, Collider2D* a, Collider2D* b);
     Pair& Add(Collider2D* a, Collider2D* b, bool trigger);
     void SortAndMerge();
-    const Hearers& HearersOf(const Collider2D& collider);
-    const Hearers& MakeHearers(size_t id, const GameObject& own, const GameObject* bodyObject);
-    bool Listened(const Collider2D& collider) { return HearersOf(collider).count > 0; }
+    // The scripts that hear the collider's contacts, scripts_[first, first + count) (see Collider2D::Hearers).
+    const Collider2D::Hearers& HearersOf(Collider2D& collider);
+    void MakeHearers(Collider2D::Hearers& hearers, const GameObject& own, const GameObject* bodyObject);
+    bool Listened(Collider2D& collider) { return HearersOf(collider).count > 0; }
     void Send(Collider2D& self, Collider2D& other, const Event& event, bool selfIsA);
 
     // Every list is kept between steps, so a steady step allocates nothing.
@@ -93,8 +83,7 @@ private:
     std::vector<ContactPoint2D> gathered_;
     std::vector<ContactPoint2D> points_;
     std::vector<Event> events_;
-    std::vector<Hearers> hearers_;  // by collider id
-    std::vector<Script*> scripts_;  // the lists made since the last death
+    std::vector<Script*> scripts_;  // the colliders' lists made since the last death
     unsigned long deaths_ = 0;
     unsigned long step_ = 0;  // steps gathered so far; bodies note the one they last took part in
     Gather gather_;
