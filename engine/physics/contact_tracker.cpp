@@ -19,12 +19,23 @@
 namespace engine {
 namespace {
 
+// Room for what a busy level touches at once, so the first contacts of a level allocate nothing in mid-play.
+constexpr size_t kReservedPairs = 64;
+
 Vector2 StepVelocity(const Collider2D& collider) {
     Rigidbody2D* body = collider.attachedRigidbody();
     return body ? body->stepVelocity() : Vector2::zero;
 }
 
 }  // namespace
+
+ContactTracker::ContactTracker() {
+    for (std::vector<Pair>* pairs : {&touching_, &found_}) pairs->reserve(kReservedPairs);
+    for (std::vector<ContactPoint2D>* points : {&gathered_, &points_, &collision_.contacts})
+        points->reserve(kReservedPairs * b2_maxManifoldPoints);
+    events_.reserve(kReservedPairs);
+    scripts_.reserve(kReservedPairs);
+}
 
 bool ContactTracker::Gather::ReportFixture(b2Fixture* fixture) {
     found.push_back(fixture);

@@ -26,6 +26,7 @@ class Script;
 
 class ContactTracker {
 public:
+    ContactTracker();
     // Gathers this step's pairs and the messages they give.
     void Update(b2World& world, const std::vector<Rigidbody2D*>& bodies, const Physics2D& physics);
     // Sends the gathered messages to the scripts of both sides.
