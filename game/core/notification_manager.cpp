@@ -11,6 +11,15 @@ namespace game {
 
 AMBRIX_COMPONENT(NotificationManager);
 
+namespace {
+
+// Apart from the broadcast, which stays small without the sender's text.
+[[gnu::noinline]] void Trace(std::string_view name, engine::Component* sender) {
+    engine::EventTrace::Record("notification", name, sender ? sender->ToString() : "");
+}
+
+}  // namespace
+
 inline NotificationManager::List* NotificationManager::Find(std::string_view name) {
     Shortcut& slot = shortcuts_[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % shortcuts_.size()];
     if (slot.name && *slot.name == name) return slot.list;
@@ -41,7 +50,8 @@ engine::Coroutine NotificationManager::Remove(std::string name, NotificationActi
 }
 
 void NotificationManager::Broadcast(std::string_view name, engine::Component* sender) {
-    if (engine::EventTrace::enabled()) engine::EventTrace::Record("notification", name, sender ? sender->ToString() : "");
+    if (engine::EventTrace::enabled()) [[unlikely]]
+        Trace(name, sender);
     Purge();
     struct Depth {
         int& count;
@@ -58,7 +68,8 @@ void NotificationManager::Broadcast(std::string_view name, engine::Component* se
 // A listener dies only with its target (or is added dead), so while no object has died since the last purge
 // there is nothing to drop.
 void NotificationManager::Purge() {
-    if (broadcasting > 0 || engine::Object::Deaths() == deathsAtPurge_) return;
+    if (engine::Object::Deaths() == deathsAtPurge_ || broadcasting > 0) [[likely]]
+        return;
     deathsAtPurge_ = engine::Object::Deaths();
     for (auto& [name, list] : listeners)
         std::erase_if(list, [](const NotificationAction& listener) { return !listener.IsAlive(); });

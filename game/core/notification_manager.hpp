@@ -35,7 +35,7 @@ public:
         void operator()(engine::Component* sender) const {
             engine::Component* target = target_.Get();
             if (!target) return;
-            if (direct_)
+            if (direct_) [[likely]]
                 (target->*method_)(sender);
             else
                 call_(method_, *target, sender);

@@ -262,6 +262,32 @@ TEST_F(HubFixture, ListenerAddedWithADestroyedTargetGoesAtTheNextPurge) {
     EXPECT_EQ(Count(X), 0u);
 }
 
+// The caller's storage of a name says nothing of the name: one buffer holding each name in turn, and more
+// names than the hub keeps shortcuts for, still reach each name's own listeners.
+TEST_F(HubFixture, EachNameReachesItsOwnListenersWhereverItIsKept) {
+    std::vector<std::string> names;
+    std::vector<Probe*> probes;
+    for (int i = 0; i < 40; ++i) {
+        names.push_back("Name" + std::to_string(i));
+        probes.push_back(MakeProbe("P" + std::to_string(i)));
+        hub->AddListener(names.back(), probes.back()->Listener());
+    }
+    std::string buffer;
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < names.size(); ++i) {
+            for (std::string_view name : {std::string_view(names[i]), std::string_view(buffer = names[i])}) {
+                Heard().clear();
+                hub->Broadcast(name, hub);
+                EXPECT_EQ(Heard(), std::vector<std::string>{probes[i]->label}) << name << " in round " << round;
+            }
+        }
+        Heard().clear();
+        hub->Broadcast(buffer = "Name", hub);
+        hub->Broadcast(buffer = "Name400", hub);
+        EXPECT_TRUE(Heard().empty());
+    }
+}
+
 namespace {
 
 // A listener class whose component part does not come first, with a method overridden from its base.
