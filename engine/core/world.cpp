@@ -354,22 +354,25 @@ void World::DeleteDead() {
 
 // ---- the frame ----
 
-const std::vector<Script*>& World::SortedScripts(unsigned frameMessage) {
-    if (scriptsDirty_) {
-        std::vector<Script*>& all = sortedScripts_[0];
-        all = scripts_;
-        std::stable_sort(all.begin(), all.end(), [](const Script* a, const Script* b) {
-            if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
-            return a->serial_ < b->serial_;
-        });
-        for (unsigned message : {kFixedUpdate, kUpdate, kLateUpdate}) {
-            std::vector<Script*>& handling = sortedScripts_[1 + std::countr_zero(message)];
-            handling.clear();
-            for (Script* s : all)
-                if (s->frameMessages_ & message) handling.push_back(s);
-        }
-        scriptsDirty_ = false;
+void World::SortScripts() {
+    std::vector<Script*>& all = sortedScripts_[0];
+    all = scripts_;
+    std::stable_sort(all.begin(), all.end(), [](const Script* a, const Script* b) {
+        if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
+        return a->serial_ < b->serial_;
+    });
+    for (unsigned message : {kFixedUpdate, kUpdate, kLateUpdate}) {
+        std::vector<Script*>& handling = sortedScripts_[1 + std::countr_zero(message)];
+        handling.clear();
+        for (Script* s : all)
+            if (s->frameMessages_ & message) handling.push_back(s);
     }
+    scriptsDirty_ = false;
+}
+
+// Small, so the walks inline it: the lists are made again only after scripts came or went.
+const std::vector<Script*>& World::SortedScripts(unsigned frameMessage) {
+    if (scriptsDirty_) SortScripts();
     return sortedScripts_[frameMessage ? 1 + std::countr_zero(frameMessage) : 0];
 }
 
@@ -384,7 +387,12 @@ void World::ForEachScript(F&& message, unsigned frameMessage) {
         if (!s->IsDestroyed() && s->started_ && s->isActiveAndEnabled()) Guard([&] { message(s); });
 }
 
+// Small, so the frame's four calls inline it: most frames start nothing.
 void World::RunPendingStarts() {
+    if (!pendingStarts_.empty()) StartPendingScripts();
+}
+
+void World::StartPendingScripts() {
     while (!pendingStarts_.empty()) {
         std::vector<Ref<Script>> starting;
         starting.swap(pendingStarts_);

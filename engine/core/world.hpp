@@ -156,6 +156,7 @@ private:
     void RunSystems(Phase phase);
     void SettleSystems();
     void RunPendingStarts();
+    void StartPendingScripts();
     // To the scripts whose types handle frameMessage; without one, to every script.
     template <class F>
     void ForEachScript(F&& message, unsigned frameMessage = 0);
@@ -170,6 +171,7 @@ private:
     void DeleteDead();
     // In execution order: every script (no frameMessage), or those whose types handle that frame message.
     const std::vector<Script*>& SortedScripts(unsigned frameMessage);
+    void SortScripts();
 
     // Walks over copies of the script lists. Plain pointers: nothing is deleted before the end of the frame, and
     // the walks test whether what they meet was destroyed meanwhile.
