@@ -35,6 +35,7 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 }  // namespace
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    if (updating_ > 0 && controller_) retired_.push_back(std::move(controller_));
     controller_ = std::move(controller);
     values_.clear();
     warned_.clear();
@@ -47,6 +48,24 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         values_.push_back(p.type == Type::Float ? double(p.defaultFloat)
                           : p.type == Type::Int ? double(p.defaultInt)
                                                 : double(p.type == Type::Bool && p.defaultBool));
+    // Every clip's bindings and room for the largest state's motions and curves are made now, so that playing
+    // allocates nothing.
+    size_t motions = 1, curves = 0;
+    for (const AnimatorState& state : controller_->states) {
+        size_t stateCurves = 0;
+        auto prepare = [&](const std::shared_ptr<const AnimationClip>& clip) {
+            if (!clip) return;
+            FindBindings(*clip);
+            stateCurves += clip->curves.size();
+        };
+        prepare(state.clip);
+        for (const auto& motion : state.blend) prepare(motion.clip);
+        motions = std::max(motions, state.blend.size());
+        curves = std::max(curves, stateCurves);
+    }
+    motions_.reserve(motions);
+    weights_.reserve(motions);
+    mixed_.reserve(curves);
     if (!controller_->states.empty()) Enter(controller_->defaultState, 0);
 }
 
@@ -238,12 +257,19 @@ void Animator::Update(float deltaTime) {
     if (!controller_ || state_ < 0) return;
     double remaining = double(deltaTime) * speed;
     if (!(remaining > 0)) return;
-    auto keep = controller_;  // a receiver may replace the controller while its events are raised
-    Ref<Animator> self(this);
+    // A receiver may replace the controller while the update runs: the old one is kept until it ends. A
+    // destroyed animator stays in memory until the end of the frame, so it can still be asked.
+    struct Updating {
+        Animator& animator;
+        explicit Updating(Animator& a) : animator(a) { ++animator.updating_; }
+        ~Updating() {
+            if (--animator.updating_ == 0) animator.retired_.clear();
+        }
+    } updating(*this);
     unsigned generation = generation_;
     bool wasRunning = isActiveAndEnabled();
     // A receiver may destroy, switch off or redirect this animator; what is left of the update is then dropped.
-    auto interrupted = [&] { return !self || generation != generation_ || (wasRunning && !isActiveAndEnabled()); };
+    auto interrupted = [&] { return IsDestroyed() || generation != generation_ || (wasRunning && !isActiveAndEnabled()); };
 
     for (int taken = 0;;) {
         if (taken < kMaxTransitionsPerUpdate && TakeTransition()) {
@@ -276,7 +302,7 @@ void Animator::Update(float deltaTime) {
                                     gameObject()->ToString());
                 if (interrupted()) {
                     // Switched off: the time stops at this event, so the later ones still come once it runs again.
-                    if (self && generation == generation_) normalized_ = at;
+                    if (!IsDestroyed() && generation == generation_) normalized_ = at;
                     return;
                 }
             }

@@ -139,6 +139,8 @@ private:
     mutable Motion lone_{};
     mutable std::vector<float> weights_;
     std::vector<Mixed> mixed_;
+    int updating_ = 0;  // Update calls running, nested ones included
+    std::vector<std::shared_ptr<const AnimatorController>> retired_;  // replaced while updating_
     FrameHook hook_;
 };
 

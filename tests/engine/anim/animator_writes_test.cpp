@@ -211,7 +211,8 @@ TEST_F(AnimatorWritesTest, APropertyThatHandsTheAnimatorAnotherControllerLetsThe
         auto controller = std::make_shared<AnimatorController>();
         controller->states = {Plays("S", Clip({c.switchOn, Curve("", "Transform", "localScale.y", {{0, 4}})}))};
         root->transform()->SetLocalScale(Vector3::one);
-        animator->SetController(controller);
+        // The animator alone holds the controller that is replaced in the middle of its update.
+        animator->SetController(std::move(controller));
         animator->Update(0.1f);
         EXPECT_TRUE(switcher->isActiveAndEnabled()) << c.what;
         EXPECT_EQ(animator->runtimeAnimatorController(), still) << c.what;
