@@ -15,6 +15,7 @@
 #include "bench/alloc_counter.hpp"
 #include "bench/level_session.hpp"
 #include "bench/paired.hpp"
+#include "engine/core/file_writer.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/physics/box2d_bridge.hpp"
 #include "engine/physics/collider2d.hpp"
@@ -145,6 +146,9 @@ void BM_LevelFrame(benchmark::State& state, Stretch stretch) {
     for (auto _ : state) {
         bench::LevelSession session(stretch.level);
         session.Step(stretch.firstFrame);
+        // Saves asked for on the way are written before the stretch: the writer thread's allocations are not the
+        // frame's, and the counter sees every thread.
+        engine::FileWriter::Flush();
         BareWorld floor(engine::Physics2D::Current());
         bodies = floor.bodies();
         double total = 0;
