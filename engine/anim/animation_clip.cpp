@@ -4,8 +4,9 @@
 
 namespace engine {
 
-std::shared_ptr<Sprite> SpriteCurve::Evaluate(float time) const {
-    if (keys.empty()) return nullptr;
+const std::shared_ptr<Sprite>& SpriteCurve::Evaluate(float time) const {
+    static const std::shared_ptr<Sprite> kNone;
+    if (keys.empty()) return kNone;
     const SpriteKey* held = &keys.front();
     for (const SpriteKey& key : keys)
         if (key.time <= time) held = &key;

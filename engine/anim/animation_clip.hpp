@@ -49,7 +49,7 @@ struct SpriteCurve {
     std::string path;
     std::vector<SpriteKey> keys;
 
-    std::shared_ptr<Sprite> Evaluate(float time) const;
+    const std::shared_ptr<Sprite>& Evaluate(float time) const;
 };
 
 class AnimationClip : public Object {

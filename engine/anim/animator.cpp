@@ -340,15 +340,23 @@ void Animator::ApplyCurves() {
             WarnUnbound(dominant ? dominant->name : "", b.path + "/" + b.component + "." + b.property);
         }
     }
-    if (const AnimationClip* clip = dominant)
-        for (const SpriteCurve& c : clip->spriteCurves) {
-            GameObject* target = FindAnimatedObject(*gameObject(), c.path);
-            auto* renderer = target ? target->GetComponent<SpriteRenderer>() : nullptr;
-            if (renderer)
-                renderer->sprite = c.Evaluate(clipTime(*clip));
-            else
+    if (const AnimationClip* clip = dominant) {
+        ClipBindings& bound = BindingsOf(*clip);
+        for (size_t i = 0; i < clip->spriteCurves.size(); ++i) {
+            const SpriteCurve& c = clip->spriteCurves[i];
+            Ref<SpriteRenderer>& renderer = bound.sprites[i];
+            if (!renderer) {
+                GameObject* target = FindAnimatedObject(*gameObject(), c.path);
+                renderer = target ? target->GetComponent<SpriteRenderer>() : nullptr;
+            }
+            if (SpriteRenderer* r = renderer) {
+                const std::shared_ptr<Sprite>& sprite = c.Evaluate(clipTime(*clip));
+                if (r->sprite != sprite) r->sprite = sprite;
+            } else {
                 WarnUnbound(clip->name, c.path + "/SpriteRenderer.sprite");
+            }
         }
+    }
 }
 
 Animator::ClipBindings& Animator::FindBindings(const AnimationClip& clip) {
@@ -358,7 +366,8 @@ Animator::ClipBindings& Animator::FindBindings(const AnimationClip& clip) {
         for (size_t i = 0; i < clip.curves.size() && distinct; ++i)
             for (size_t j = i + 1; j < clip.curves.size() && distinct; ++j)
                 distinct = !(clip.curves[i].binding == clip.curves[j].binding);
-        entry = bindings_.insert(bindings_.end(), ClipBindings{&clip, std::vector<AnimatedProperty>(clip.curves.size()), distinct});
+        entry = bindings_.insert(bindings_.end(), ClipBindings{&clip, std::vector<AnimatedProperty>(clip.curves.size()), distinct,
+                                                               std::vector<Ref<SpriteRenderer>>(clip.spriteCurves.size())});
     }
     recentBindings_ = size_t(entry - bindings_.begin());
     return *entry;

@@ -14,9 +14,12 @@
 #include "engine/anim/property_setter.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/field_visitor.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/render/frame_hook.hpp"
 
 namespace engine {
+
+class SpriteRenderer;
 
 struct AnimatorStateInfo {
     std::string name;
@@ -77,6 +80,7 @@ private:
         const AnimationClip* clip;
         std::vector<AnimatedProperty> curves;
         bool distinct;  // no two of its curves drive the same property
+        std::vector<Ref<SpriteRenderer>> sprites;  // one per sprite curve, found when first animated
     };
     // One animated property of the current motions, with its curves' values mixed by weight.
     struct Mixed {

@@ -11,6 +11,8 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/render/sprite_renderer.hpp"
 
 using namespace engine;
 
@@ -269,4 +271,27 @@ TEST_F(AnimatorWritesTest, ATransitionIsTakenAfterAnyChangeThatMakesItHoldEvenWh
         animator->Update(0.1f);
         EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().name, "Go") << c.what;
     }
+}
+
+// A sprite curve's renderer is found once and kept while it lives; a script's sprite is written over, and a
+// renderer made again on the path is found again.
+TEST_F(AnimatorWritesTest, SpriteCurvesFollowTheirRendererAndOverwriteAScriptsSprite) {
+    auto open = std::make_shared<Sprite>(), shut = std::make_shared<Sprite>(), other = std::make_shared<Sprite>();
+    auto clip = Clip({});
+    clip->spriteCurves = {{"Face", {{0, open}, {0.5f, shut}}}};
+    auto controller = std::make_shared<AnimatorController>();
+    controller->states = {Plays("Blink", clip)};
+    auto* face = Child("Face")->AddComponent<SpriteRenderer>();
+    animator->SetController(controller);
+    animator->Update(0.1f);
+    EXPECT_EQ(face->sprite, open);
+    animator->Update(0.5f);
+    EXPECT_EQ(face->sprite, shut);
+    face->sprite = other;
+    animator->Update(0.1f);
+    EXPECT_EQ(face->sprite, shut) << "the clip's sprite stands over a script's";
+    Object::DestroyImmediate(face->gameObject());
+    face = Child("Face")->AddComponent<SpriteRenderer>();
+    animator->Update(0.5f);
+    EXPECT_EQ(face->sprite, open) << "the renderer made again is animated";
 }
