@@ -26,7 +26,8 @@ struct TypeInfo {
     Component* (*addTo)(GameObject&) = nullptr;  // null for types that cannot be made from data
     void (*fields)(Component&, FieldVisitor&) = nullptr;
     MethodMap methods;
-    unsigned frameMessages = kEveryFrameMessage;  // FrameMessage bits
+    unsigned frameMessages = kEveryFrameMessage;      // FrameMessage bits
+    unsigned contactMessages = kEveryContactMessage;  // ContactMessage bits
 };
 
 namespace detail {
@@ -35,14 +36,24 @@ concept HasFields = requires(T& t, FieldVisitor& f) { t.Fields(f); };
 template <class T>
 concept HasMethods = requires(MethodTable<T>& m) { T::Methods(m); };
 
-// A handler is the type's own when the name no longer means Script's empty one.
+// A handler is the type's own (or a base's between it and Script) when the name no longer means Script's empty one.
+template <class Handler, class Empty>
+constexpr unsigned IfOwn(Handler, Empty, unsigned message) {
+    return std::is_same_v<Handler, Empty> ? 0 : message;
+}
 template <class T>
 constexpr unsigned OwnFrameMessages() {
-    unsigned own = 0;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Script::*)()>) own |= kFixedUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::Update), void (Script::*)()>) own |= kUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Script::*)()>) own |= kLateUpdate;
-    return own;
+    return IfOwn(&T::FixedUpdate, &Script::FixedUpdate, kFixedUpdate) | IfOwn(&T::Update, &Script::Update, kUpdate) |
+           IfOwn(&T::LateUpdate, &Script::LateUpdate, kLateUpdate);
+}
+template <class T>
+constexpr unsigned OwnContactMessages() {
+    return IfOwn(&T::OnTriggerEnter2D, &Script::OnTriggerEnter2D, kTriggerEnter) |
+           IfOwn(&T::OnTriggerStay2D, &Script::OnTriggerStay2D, kTriggerStay) |
+           IfOwn(&T::OnTriggerExit2D, &Script::OnTriggerExit2D, kTriggerExit) |
+           IfOwn(&T::OnCollisionEnter2D, &Script::OnCollisionEnter2D, kCollisionEnter) |
+           IfOwn(&T::OnCollisionStay2D, &Script::OnCollisionStay2D, kCollisionStay) |
+           IfOwn(&T::OnCollisionExit2D, &Script::OnCollisionExit2D, kCollisionExit);
 }
 }  // namespace detail
 
@@ -91,7 +102,10 @@ bool Registry::Register(std::string name, int executionOrder) {
         info.addTo = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
     if constexpr (detail::HasFields<T>)
         info.fields = [](Component& c, FieldVisitor& f) { static_cast<T&>(c).Fields(f); };
-    if constexpr (std::is_base_of_v<Script, T>) info.frameMessages = detail::OwnFrameMessages<T>();
+    if constexpr (std::is_base_of_v<Script, T>) {
+        info.frameMessages = detail::OwnFrameMessages<T>();
+        info.contactMessages = detail::OwnContactMessages<T>();
+    }
     if constexpr (detail::HasMethods<T>) {
         MethodTable<T> table(info.methods);
         T::Methods(table);

@@ -14,6 +14,16 @@ struct Collision2D;
 // The messages of each frame. A script of a registered type is sent only those its type handles itself, so the
 // player loop does not walk the many scripts that have no Update.
 enum FrameMessage : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kEveryFrameMessage = 7 };
+// Likewise physics calls only the contact handlers a script's type has itself.
+enum ContactMessage : unsigned {
+    kTriggerEnter = 1,
+    kTriggerStay = 2,
+    kTriggerExit = 4,
+    kCollisionEnter = 8,
+    kCollisionStay = 16,
+    kCollisionExit = 32,
+    kEveryContactMessage = 63
+};
 
 class Script : public Behaviour {
 public:
@@ -53,12 +63,14 @@ public:
     void SendMessage(const std::string& method, const MethodArg& arg = {}) const;
 
     bool started() const { return started_; }
+    unsigned contactMessages() const { return contactMessages_; }  // ContactMessage bits
     Script* AsScript() override { return this; }
 
 private:
     friend class World;
     bool started_ = false;
     unsigned frameMessages_ = kEveryFrameMessage;
+    unsigned contactMessages_ = kEveryContactMessage;
 };
 
 }  // namespace engine

@@ -188,7 +188,10 @@ void World::Register(Component* c) {
     const TypeInfo* info = Registry::Instance().Find(std::type_index(typeid(*c)));
     if (info) c->executionOrder_ = info->executionOrder;
     if (auto* s = c->AsScript()) {
-        if (info) s->frameMessages_ = info->frameMessages;
+        if (info) {
+            s->frameMessages_ = info->frameMessages;
+            s->contactMessages_ = info->contactMessages;
+        }
         scripts_.push_back(s);
         scriptsDirty_ = true;
     }

@@ -64,6 +64,7 @@ private:
         size_t bodyComponents = 0;
         int first = 0;  // in the tracker's list
         int count = 0;
+        unsigned messages = 0;  // the ContactMessage bits any of them handles
     };
 
     Rigidbody2D* FindBody() const;

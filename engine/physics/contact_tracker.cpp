@@ -22,6 +22,10 @@ namespace {
 // Room for what a busy level touches at once, so the first contacts of a level allocate nothing in mid-play.
 constexpr size_t kReservedPairs = 64;
 
+// The handler of each message, by trigger and phase.
+constexpr unsigned kPhaseMessages[2][3] = {{kCollisionEnter, kCollisionStay, kCollisionExit},
+                                           {kTriggerEnter, kTriggerStay, kTriggerExit}};
+
 Vector2 StepVelocity(const Collider2D& collider) {
     Rigidbody2D* body = collider.attachedRigidbody();
     return body ? body->stepVelocity() : Vector2::zero;
@@ -141,10 +145,14 @@ void ContactTracker::MakeHearers(Collider2D::Hearers& hearers, const GameObject&
         scripts_.clear();
     }
     hearers = {deaths, bodyObject, own.components().size(), bodyObject ? bodyObject->components().size() : 0,
-               int(scripts_.size()), 0};
-    auto collect = [this](const GameObject& object) {
-        for (const auto& component : object.components())
-            if (Script* script = component->AsScript()) scripts_.push_back(script);
+               int(scripts_.size()), 0, 0};
+    auto collect = [this, &hearers](const GameObject& object) {
+        for (const auto& component : object.components()) {
+            Script* script = component->AsScript();
+            if (!script) continue;
+            scripts_.push_back(script);
+            hearers.messages |= script->contactMessages();
+        }
     };
     collect(own);
     if (bodyObject) collect(*bodyObject);
@@ -240,7 +248,8 @@ void ContactTracker::Dispatch() {
 void ContactTracker::Send(Collider2D& self, Collider2D& other, const Event& event, bool selfIsA) {
     // The list as the message begins: a script added by one of its receivers hears the next message.
     const Collider2D::Hearers hearers = HearersOf(self);
-    if (hearers.count == 0) return;
+    const unsigned message = kPhaseMessages[event.trigger][int(event.phase)];
+    if (!(hearers.messages & message)) return;
 
     Collision2D& collision = collision_;
     collision.contacts.clear();
@@ -263,8 +272,8 @@ void ContactTracker::Send(Collider2D& self, Collider2D& other, const Event& even
 
     for (int i = hearers.first; i < hearers.first + hearers.count; ++i) {
         Script* script = scripts_[size_t(i)];
-        if (script->IsDestroyed() || other.IsDestroyed() || self.IsDestroyed() ||
-            !script->gameObject()->activeInHierarchy())
+        if (!(script->contactMessages() & message) || script->IsDestroyed() || other.IsDestroyed() ||
+            self.IsDestroyed() || !script->gameObject()->activeInHierarchy())
             continue;
         World::Guard([&] {
             switch (event.phase) {
