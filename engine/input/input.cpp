@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -52,7 +51,8 @@ struct InputState {
     std::vector<Touch> touches;
     std::vector<TouchEvent> carried;  // events put off to the next frame
     std::array<ButtonState, kMouseButtons> mouse;
-    std::map<KeyCode, ButtonState> keys;
+    std::array<ButtonState, kKeyCodeCount> keys;
+    bool keyEvents = false;  // the last poll brought key events, so some key may have an edge to clear
     bool touchHoldsMouse = false;
     bool polled = false;
     Vector2 reportedMouse;
@@ -69,7 +69,7 @@ InputState state;
 
 struct AxisSettings {
     std::vector<InputAxis> axes;
-    std::set<std::string> reportedMissing;
+    std::set<std::string, std::less<>> reportedMissing;
 };
 
 AxisSettings axisSettings;
@@ -151,11 +151,13 @@ void UpdateTouches(const std::vector<TouchEvent>& events, float now) {
     std::vector<TouchEvent> pending = std::move(state.carried);
     state.carried.clear();
     pending.insert(pending.end(), events.begin(), events.end());
-    std::set<int> waiting;  // fingers with an event put off, so their later events keep their order
-    for (const TouchEvent& e : pending) {
-        if (waiting.contains(e.fingerId) || !Apply(e, now)) {
-            state.carried.push_back(e);
-            waiting.insert(e.fingerId);
+    if (!pending.empty()) {
+        std::set<int> waiting;  // fingers with an event put off, so their later events keep their order
+        for (const TouchEvent& e : pending) {
+            if (waiting.contains(e.fingerId) || !Apply(e, now)) {
+                state.carried.push_back(e);
+                waiting.insert(e.fingerId);
+            }
         }
     }
 
@@ -176,7 +178,7 @@ void UpdateTouches(const std::vector<TouchEvent>& events, float now) {
     }
 }
 
-float AxisValue(const std::string& name) {
+float AxisValue(std::string_view name) {
     for (const InputAxis& axis : axisSettings.axes) {
         if (axis.name != name) continue;
         switch (axis.source) {
@@ -185,8 +187,10 @@ float AxisValue(const std::string& name) {
             case AxisSource::MouseY: return state.mouseDelta.y * axis.sensitivity;
         }
     }
-    if (axisSettings.reportedMissing.insert(name).second)
-        Debug::LogError("Input axis \"" + name + "\" is not declared in the player settings");
+    if (!axisSettings.reportedMissing.contains(name)) {
+        axisSettings.reportedMissing.emplace(name);
+        Debug::LogError("Input axis \"" + std::string(name) + "\" is not declared in the player settings");
+    }
     return 0;
 }
 
@@ -195,8 +199,7 @@ const ButtonState* Mouse(int button) {
 }
 
 const ButtonState* Key(KeyCode key) {
-    auto it = state.keys.find(key);
-    return it == state.keys.end() ? nullptr : &it->second;
+    return key > KeyCode::None && int(key) < kKeyCodeCount ? &state.keys[size_t(key)] : nullptr;
 }
 
 }  // namespace
@@ -222,8 +225,8 @@ bool Input::GetKeyUp(KeyCode key) { return Key(key) && Key(key)->up; }
 
 Vector3 Input::acceleration() { return state.acceleration; }
 
-float Input::GetAxis(const std::string& name) { return AxisValue(name); }
-float Input::GetAxisRaw(const std::string& name) { return AxisValue(name); }
+float Input::GetAxis(std::string_view name) { return AxisValue(name); }
+float Input::GetAxisRaw(std::string_view name) { return AxisValue(name); }
 
 void Input::SetAxes(std::vector<InputAxis> axes) {
     axisSettings.axes = std::move(axes);
@@ -239,11 +242,13 @@ void Input::Update(InputBackend& backend) {
     backend.Poll(frame);
 
     for (auto& button : state.mouse) button.ClearEdges();
-    for (auto& [key, button] : state.keys) button.ClearEdges();
+    if (state.keyEvents)
+        for (auto& button : state.keys) button.ClearEdges();
+    state.keyEvents = !frame.keys.empty();
     for (const ButtonEvent& e : frame.mouseButtons)
         if (e.button >= 0 && e.button < kMouseButtons) state.mouse[e.button].Set(e.pressed);
     for (const KeyEvent& e : frame.keys)
-        if (e.key != KeyCode::None) state.keys[e.key].Set(e.pressed);
+        if (e.key > KeyCode::None && int(e.key) < kKeyCodeCount) state.keys[size_t(e.key)].Set(e.pressed);
 
     UpdateTouches(frame.touches, Time::unscaledTime);
     bool touchHeld = !state.touches.empty() && !IsOver(state.touches[0].phase);

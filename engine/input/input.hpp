@@ -4,6 +4,7 @@
 // sees the same values.
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/field_visitor.hpp"
@@ -73,8 +74,8 @@ public:
 
     // The value of a declared axis this frame. These sources are not smoothed, so both calls agree. An axis
     // that was never declared reads 0 and logs an error the first time it is asked for.
-    static float GetAxis(const std::string& name);
-    static float GetAxisRaw(const std::string& name);
+    static float GetAxis(std::string_view name);
+    static float GetAxisRaw(std::string_view name);
     // Replaces the declared axes (the player settings declare them at start).
     static void SetAxes(std::vector<InputAxis> axes);
     static const std::vector<InputAxis>& axes();

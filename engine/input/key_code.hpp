@@ -18,5 +18,6 @@ enum class KeyCode {
     Home,
     Menu,
 };
+inline constexpr int kKeyCodeCount = int(KeyCode::Menu) + 1;  // Menu is the last key
 
 }  // namespace engine

@@ -52,8 +52,15 @@ float Canvas::scaleFactor() const {
     return std::exp2(Mathf::LerpUnclamped(logWidth, logHeight, Mathf::Clamp01(root->matchWidthOrHeight)));
 }
 
+Canvas::FitInputs Canvas::CurrentFitInputs() const {
+    return {transform(),          transform()->version(),  Screen::width,     Screen::height,
+            referenceResolution.x, referenceResolution.y, matchWidthOrHeight};
+}
+
 void Canvas::FitToScreen() {
     if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return;
+    FitInputs inputs = CurrentFitInputs();
+    if (fitted_ == inputs) return;
     RectTransform* rt = rectTransform();
     float scale = scaleFactor();
     Vector2 screen{float(Screen::width), float(Screen::height)};
@@ -68,6 +75,9 @@ void Canvas::FitToScreen() {
     Vector3 parentScale = rt->parent() ? rt->parent()->lossyScale() : Vector3::one;
     Vector3 localScale(scale / parentScale.x, scale / parentScale.y, scale / parentScale.z);
     if (rt->localScale() != localScale) rt->SetLocalScale(localScale);
+    // Kept only once a fit found nothing to change, so a fit skipped for the same inputs is one that would
+    // have changed nothing.
+    if (rt->version() == inputs.version) fitted_ = inputs;
 }
 
 void Canvas::OnEnable() {

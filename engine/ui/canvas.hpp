@@ -46,6 +46,22 @@ public:
     void Update() override { FitToScreen(); }
 
     void Fields(FieldVisitor& f);
+
+private:
+    // What the last fit that changed nothing read. The fit is redone when any of it differs: every move,
+    // resize or reparenting of the canvas or an ancestor bumps the transform's version.
+    struct FitInputs {
+        const Transform* transform = nullptr;
+        unsigned long version = 0;
+        int screenWidth = 0;
+        int screenHeight = 0;
+        float referenceWidth = 0;
+        float referenceHeight = 0;
+        float matchWidthOrHeight = 0;
+        bool operator==(const FitInputs&) const = default;
+    };
+    FitInputs CurrentFitInputs() const;
+    FitInputs fitted_;
 };
 
 }  // namespace engine

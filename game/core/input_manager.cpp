@@ -1,7 +1,6 @@
 #include "game/core/input_manager.hpp"
 
 #include <stdexcept>
-#include <string>
 
 #include "engine/core/field_visitor.hpp"
 #include "engine/core/registry.hpp"
@@ -79,7 +78,7 @@ void InputManager::UpdateMouse() {
         pressed = false;
         Announce(Names::TouchEnded);
     }
-    pinchDelta = Input::GetAxis(std::string(ScrollAxisName));
+    pinchDelta = Input::GetAxis(ScrollAxisName);
     if (pressed) dragPoint = MousePoint();
 }
 

@@ -159,3 +159,46 @@ TEST_F(RectTransformTest, ScreenCanvasCoversTheScreenUnderAMovedAndScaledParent)
                          Vector2::zero);
     ExpectScreenRect(full, Rect(0, 0, 800, 600));
 }
+
+TEST_F(RectTransformTest, SettledScreenCanvasRefitsAfterAnythingItReadsChanges) {
+    struct Case {
+        const char* change;
+        void (*apply)(Canvas*, Transform* holder, Transform* otherHolder);
+    };
+    const Case cases[] = {
+        {"screen resized", [](Canvas*, Transform*, Transform*) { Screen::width = 1200; }},
+        {"reference resolution", [](Canvas* c, Transform*, Transform*) { c->referenceResolution = Vector2(800, 300); }},
+        {"width-height match", [](Canvas* c, Transform*, Transform*) { c->matchWidthOrHeight = 1; }},
+        {"canvas moved", [](Canvas* c, Transform*, Transform*) { c->transform()->SetPosition(Vector3(5, 6, 0)); }},
+        {"canvas turned", [](Canvas* c, Transform*, Transform*) { c->transform()->SetEulerAngles(Vector3(0, 0, 10)); }},
+        {"canvas resized", [](Canvas* c, Transform*, Transform*) { c->rectTransform()->SetSizeDelta(Vector2(10, 10)); }},
+        {"canvas pivot", [](Canvas* c, Transform*, Transform*) { c->rectTransform()->SetPivot(Vector2(0, 1)); }},
+        {"parent scaled", [](Canvas*, Transform* h, Transform*) { h->SetLocalScale(Vector3(3, 3, 3)); }},
+        {"parent moved", [](Canvas*, Transform* h, Transform*) { h->SetPosition(Vector3(-40, 9, 1)); }},
+        {"reparented", [](Canvas* c, Transform*, Transform* other) { c->transform()->SetParent(other, false); }},
+    };
+    for (const Case& c : cases) {
+        Screen::width = 1000;
+        Screen::height = 600;
+        auto* holder = GameObject::Create("level")->transform();
+        holder->SetLocalScale(Vector3(2, 2, 2));
+        auto* otherHolder = GameObject::Create("other")->transform();
+        otherHolder->SetPosition(Vector3(70, 20, 0));
+        otherHolder->SetLocalScale(Vector3(0.5f, 0.5f, 0.5f));
+        auto* canvas = GameObject::Create("hud")->AddComponent<Canvas>();
+        canvas->transform()->SetParent(holder);
+        canvas->referenceResolution = Vector2(400, 300);
+        auto* full = Element("full", canvas->transform(), Vector2::zero, Vector2::one, Vector2(0.5f, 0.5f),
+                             Vector2::zero, Vector2::zero);
+        world.Step(0.02f);
+        world.Step(0.02f);
+        c.apply(canvas, holder, otherHolder);
+        world.Step(0.02f);
+        SCOPED_TRACE(c.change);
+        ExpectScreenRect(full, Rect(0, 0, float(Screen::width), float(Screen::height)));
+        EXPECT_NEAR(canvas->transform()->lossyScale().x, canvas->scaleFactor(), 1e-5f);
+        Object::DestroyImmediate(canvas->gameObject());
+        Object::DestroyImmediate(holder->gameObject());
+        Object::DestroyImmediate(otherHolder->gameObject());
+    }
+}
