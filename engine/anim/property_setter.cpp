@@ -52,20 +52,21 @@ int ChannelIndex(char c) {
     }
 }
 
-// Sets one serialised field, or one channel of it, by walking the component's fields.
-class FieldSetter : public FieldVisitor {
+// Finds one serialised field, or one channel of it, by walking the component's fields. Given a value, it
+// writes it on finding, while the walk still runs, as an owner may apply a visited copy afterwards.
+class FieldFinder : public FieldVisitor {
 public:
-    FieldSetter(std::string_view field, int channel, float value) : field_(field), channel_(channel), value_(value) {}
-    bool done() const { return done_; }
+    FieldFinder(std::string_view field, int channel, const float* value) : field_(field), channel_(channel), value_(value) {}
+    const FieldSlot& found() const { return found_; }
 
     void Visit(const char* name, bool& v) override {
-        if (Whole(name)) v = value_ > 0.5f;
+        if (Whole(name)) Found({FieldSlot::Kind::Flag, &v});
     }
     void Visit(const char* name, int& v) override {
-        if (Whole(name)) v = int(std::lround(value_));
+        if (Whole(name)) Found({FieldSlot::Kind::Whole, &v});
     }
     void Visit(const char* name, float& v) override {
-        if (Whole(name)) v = value_;
+        if (Whole(name)) Found({FieldSlot::Kind::Number, &v});
     }
     void Visit(const char*, std::string&) override {}
     void Visit(const char* name, Vector2& v) override { Channel(name, {&v.x, &v.y}); }
@@ -80,20 +81,21 @@ public:
     void VisitStruct(const char*, StructSlot) override {}
 
 private:
-    bool Whole(const char* name) {
-        if (done_ || channel_ >= 0 || field_ != name) return false;
-        return done_ = true;
-    }
+    bool done() const { return found_.kind != FieldSlot::Kind::None; }
+    bool Whole(const char* name) const { return !done() && channel_ < 0 && field_ == name; }
     void Channel(const char* name, std::initializer_list<float*> channels) {
-        if (done_ || channel_ < 0 || channel_ >= int(channels.size()) || field_ != name) return;
-        *channels.begin()[channel_] = value_;
-        done_ = true;
+        if (done() || channel_ < 0 || channel_ >= int(channels.size()) || field_ != name) return;
+        Found({FieldSlot::Kind::Number, channels.begin()[channel_]});
+    }
+    void Found(FieldSlot slot) {
+        found_ = slot;
+        if (value_) found_.Write(*value_);
     }
 
     std::string_view field_;
     int channel_;
-    float value_;
-    bool done_ = false;
+    const float* value_;
+    FieldSlot found_;
 };
 
 Component* FindComponent(GameObject& target, const std::string& typeName) {
@@ -133,6 +135,12 @@ AnimatedProperty AnimatedProperty::Bind(GameObject& root, const CurveBinding& bi
             }
             bound.fields_ = info->fields;
             if (bound.channel_ >= 0 || bound.field_ == property) bound.kind_ = Kind::Field;
+            if (bound.kind_ == Kind::Field && info->plainFields) {
+                FieldFinder finder(bound.field_, bound.channel_, nullptr);
+                info->fields(*component, finder);
+                bound.slot_ = finder.found();
+                if (bound.slot_.kind != FieldSlot::Kind::None) bound.kind_ = Kind::FieldInPlace;
+            }
         }
     }
     bound.target_ = target;
@@ -166,12 +174,25 @@ bool AnimatedProperty::Set(float value) const {
         case Kind::Field: {
             Component* component = component_.Get();
             if (!component) return false;
-            FieldSetter setter(field_, channel_, value);
+            FieldFinder setter(field_, channel_, &value);
             fields_(*component, setter);
-            return setter.done();
+            return setter.found().kind != FieldSlot::Kind::None;
         }
+        case Kind::FieldInPlace:
+            if (!component_.Get()) return false;
+            slot_.Write(value);
+            return true;
     }
     return false;
+}
+
+void FieldSlot::Write(float value) const {
+    switch (kind) {
+        case Kind::None: return;
+        case Kind::Flag: *static_cast<bool*>(at) = value > 0.5f; return;
+        case Kind::Whole: *static_cast<int*>(at) = int(std::lround(value)); return;
+        case Kind::Number: *static_cast<float*>(at) = value; return;
+    }
 }
 
 bool IsKnownBuiltInProperty(const CurveBinding& binding) {

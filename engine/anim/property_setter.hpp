@@ -12,6 +12,16 @@ namespace engine {
 class FieldVisitor;
 struct TransformProperty;
 
+// A serialised member a curve writes: a flag is on above 0.5, a whole number is rounded, a number (or one
+// channel of a vector or colour) is taken as it is.
+struct FieldSlot {
+    enum class Kind : unsigned char { None, Flag, Whole, Number };
+    Kind kind = Kind::None;
+    void* at = nullptr;
+
+    void Write(float value) const;
+};
+
 // A binding found on an animated object: the object at its path, the component of its type and the property
 // are looked up once, when bound, and kept while that object and component live.
 class AnimatedProperty {
@@ -22,14 +32,16 @@ public:
     // The object and component found are still alive.
     bool IsBound() const {
         if (kind_ == Kind::None || !target_) return false;
-        return (kind_ != Kind::Enabled && kind_ != Kind::Field) || component_;
+        return kind_ == Kind::Active || kind_ == Kind::Transform || component_;
     }
     // Sets the property to value; flags are on above 0.5, whole numbers are rounded. False when the
     // component has no such field.
     bool Set(float value) const;
 
 private:
-    enum class Kind { None, Active, Transform, Enabled, Field };
+    // A field of a type whose fields are plain is found once and then written in place; others are found by
+    // walking the fields at every write.
+    enum class Kind { None, Active, Transform, Enabled, Field, FieldInPlace };
 
     Kind kind_ = Kind::None;
     Ref<GameObject> target_;
@@ -38,6 +50,7 @@ private:
     void (*fields_)(Component&, FieldVisitor&) = nullptr;
     std::string_view field_;  // into the clip's binding, which the animator's controller keeps
     int channel_ = -1;        // of a vector or colour field; -1 for the whole field
+    FieldSlot slot_;          // in component_, for FieldInPlace
 };
 
 // The object a binding path names below root ("" is root itself); null when there is none.

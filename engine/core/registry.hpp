@@ -25,6 +25,10 @@ struct TypeInfo {
     int executionOrder = 0;
     Component* (*addTo)(GameObject&) = nullptr;  // null for types that cannot be made from data
     void (*fields)(Component&, FieldVisitor&) = nullptr;
+    // Fields() hands out the type's own members, with nothing run around the visits, so a member found by a
+    // walk may be written in place later. A type says so with `using PlainFields = ItsOwnName;`, which a
+    // derived type does not inherit the meaning of.
+    bool plainFields = false;
     MethodMap methods;
     unsigned frameMessages = kEveryFrameMessage;      // FrameMessage bits
     unsigned contactMessages = kEveryContactMessage;  // ContactMessage bits
@@ -33,6 +37,8 @@ struct TypeInfo {
 namespace detail {
 template <class T>
 concept HasFields = requires(T& t, FieldVisitor& f) { t.Fields(f); };
+template <class T>
+concept DeclaresPlainFields = std::is_same_v<typename T::PlainFields, T>;
 template <class T>
 concept HasMethods = requires(MethodTable<T>& m) { T::Methods(m); };
 
@@ -102,6 +108,7 @@ bool Registry::Register(std::string name, int executionOrder) {
         info.addTo = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
     if constexpr (detail::HasFields<T>)
         info.fields = [](Component& c, FieldVisitor& f) { static_cast<T&>(c).Fields(f); };
+    info.plainFields = detail::DeclaresPlainFields<T>;
     if constexpr (std::is_base_of_v<Script, T>) {
         info.frameMessages = detail::OwnFrameMessages<T>();
         info.contactMessages = detail::OwnContactMessages<T>();

@@ -33,6 +33,7 @@ public:
     void SetPropertyBlock(const MaterialPropertyBlock& block) { propertyBlock_ = block; }
     const MaterialPropertyBlock& propertyBlock() const { return propertyBlock_; }
 
+    // Visits the members themselves and runs nothing around them: derived types may declare PlainFields.
     void Fields(FieldVisitor& f);
 
 private:

@@ -22,6 +22,8 @@ public:
     // World-space box around the drawn sprite.
     Bounds bounds() const;
 
+    // Animated colours and flips are written straight into the members (Renderer's fields are plain too).
+    using PlainFields = SpriteRenderer;
     void Fields(FieldVisitor& f);
 };
 

@@ -49,6 +49,58 @@ public:
 };
 AMBRIX_COMPONENT(AnimTestSwitcher);
 
+// Every kind of field a curve can write, visited as members (written in place once found) or through copies
+// applied after the visit (written by walking the fields at every write).
+struct AnimTestKinds {
+    bool flag = false;
+    int count = 0;
+    float level = 0;
+    Vector2 offset;
+    Vector3 spot;
+    Vector4 box;
+    Color tint{0, 0, 0, 0};
+
+    void Visit(FieldVisitor& f) {
+        f("flag", flag);
+        f("count", count);
+        f("level", level);
+        f("offset", offset);
+        f("spot", spot);
+        f("box", box);
+        f("tint", tint);
+    }
+    friend bool operator==(const AnimTestKinds&, const AnimTestKinds&) = default;
+};
+class AnimTestPlainKinds : public Behaviour {
+public:
+    using PlainFields = AnimTestPlainKinds;
+    AnimTestKinds kinds;
+    void Fields(FieldVisitor& f) { kinds.Visit(f); }
+};
+AMBRIX_COMPONENT(AnimTestPlainKinds);
+class AnimTestCopiedKinds : public Behaviour {
+public:
+    AnimTestKinds kinds;
+    void Fields(FieldVisitor& f) {
+        AnimTestKinds copy = kinds;
+        copy.Visit(f);
+        kinds = copy;
+    }
+};
+AMBRIX_COMPONENT(AnimTestCopiedKinds);
+// Inherits the declaration of a plain base but visits a copy of its own field: it is walked.
+class AnimTestDerivedKinds : public AnimTestPlainKinds {
+public:
+    float extra = 0;
+    void Fields(FieldVisitor& f) {
+        AnimTestPlainKinds::Fields(f);
+        float copy = extra;
+        f("extra", copy);
+        extra = copy;
+    }
+};
+AMBRIX_COMPONENT(AnimTestDerivedKinds);
+
 FloatCurve Curve(const std::string& path, const std::string& component, const std::string& property, std::vector<Keyframe> keys) {
     FloatCurve c{{path, component, property}, {}};
     c.curve.keys = std::move(keys);
@@ -294,4 +346,68 @@ TEST_F(AnimatorWritesTest, SpriteCurvesFollowTheirRendererAndOverwriteAScriptsSp
     face = Child("Face")->AddComponent<SpriteRenderer>();
     animator->Update(0.5f);
     EXPECT_EQ(face->sprite, open) << "the renderer made again is animated";
+}
+
+TEST_F(AnimatorWritesTest, FieldsWrittenInPlaceMatchFieldsWrittenByAWalk) {
+    ASSERT_TRUE(Registry::Instance().Find(typeid(AnimTestPlainKinds))->plainFields);
+    ASSERT_TRUE(Registry::Instance().Find(typeid(SpriteRenderer))->plainFields);
+    ASSERT_FALSE(Registry::Instance().Find(typeid(AnimTestCopiedKinds))->plainFields);
+    ASSERT_FALSE(Registry::Instance().Find(typeid(AnimTestDerivedKinds))->plainFields);
+    struct Case {
+        const char* property;
+        float value;
+        AnimTestKinds expected;  // from all zero; unchanged when the property is not there
+        bool found;
+    };
+    auto with = [](auto set) {
+        AnimTestKinds k;
+        set(k);
+        return k;
+    };
+    const Case cases[] = {
+        {"flag", 0.5f, {}, true},
+        {"flag", 0.51f, with([](auto& k) { k.flag = true; }), true},
+        {"count", 2.5f, with([](auto& k) { k.count = 3; }), true},
+        {"count", -2.5f, with([](auto& k) { k.count = -3; }), true},
+        {"count", 2.49f, with([](auto& k) { k.count = 2; }), true},
+        {"level", 0.3f, with([](auto& k) { k.level = 0.3f; }), true},
+        {"offset.y", -1.25f, with([](auto& k) { k.offset.y = -1.25f; }), true},
+        {"spot.z", 7, with([](auto& k) { k.spot.z = 7; }), true},
+        {"box.w", 0.1f, with([](auto& k) { k.box.w = 0.1f; }), true},
+        {"box.x", 0.2f, with([](auto& k) { k.box.x = 0.2f; }), true},
+        {"tint.a", 0.35f, with([](auto& k) { k.tint.a = 0.35f; }), true},
+        {"tint.g", 0.6f, with([](auto& k) { k.tint.g = 0.6f; }), true},
+        {"offset.z", 1, {}, false},
+        {"level.x", 1, {}, false},
+        {"tint", 1, {}, false},
+        {"missing", 1, {}, false},
+    };
+    for (const Case& c : cases) {
+        GameObject* plainObject = Child("Plain");
+        GameObject* copiedObject = Child("Copied");
+        auto* plain = plainObject->AddComponent<AnimTestPlainKinds>();
+        auto* copied = copiedObject->AddComponent<AnimTestCopiedKinds>();
+        auto controller = std::make_shared<AnimatorController>();
+        controller->states = {Plays("S", Clip({Curve("Plain", "AnimTestPlainKinds", c.property, {{0, c.value}}),
+                                               Curve("Copied", "AnimTestCopiedKinds", c.property, {{0, c.value}})}))};
+        animator->SetController(controller);
+        LogCapture log;
+        for (int i = 0; i < 2; ++i) animator->Update(0.1f);
+        EXPECT_EQ(plain->kinds, c.expected) << c.property;
+        EXPECT_EQ(copied->kinds, c.expected) << c.property;
+        EXPECT_EQ(log.Count(LogType::Warning), c.found ? 0 : 2) << c.property << ": told once per property";
+        Object::DestroyImmediate(plainObject);
+        Object::DestroyImmediate(copiedObject);
+    }
+
+    auto* derived = root->AddComponent<AnimTestDerivedKinds>();
+    auto controller = std::make_shared<AnimatorController>();
+    controller->states = {Plays("S", Clip({Curve("", "AnimTestDerivedKinds", "extra", {{0, 0}, {1, 1}}),
+                                           Curve("", "AnimTestDerivedKinds", "level", {{0, 1}, {1, 0}})}))};
+    animator->SetController(controller);
+    for (float expected : {0.25f, 0.5f}) {
+        animator->Update(0.25f);
+        EXPECT_EQ(derived->extra, expected);
+        EXPECT_EQ(derived->kinds.level, 1 - expected);
+    }
 }
