@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 
 #include "engine/core/random.hpp"
@@ -21,23 +23,37 @@ constexpr int kMostReserved = 1024;
 
 // Constant acceleration over one stretch of time, integrated exactly, so a long step lands where many short ones
 // would. What gravity adds is worked out once for all the particles it moves.
+//
+// A particle's position, velocity and energy lie side by side, so its flight is two sums of four lanes, with the
+// same operations in the same order as one float at a time: the position (and the velocity's x, written again
+// by the second sum) gains velocity * seconds + drop, then the velocity gains the gravity's pull and the energy
+// loses the time aged (-0 where none is, which leaves every energy as it was).
 struct Flight {
-    Flight(Vector3 gravity, float seconds)
-        : seconds(seconds), drop(gravity * (0.5f * seconds * seconds)), gain(gravity * seconds) {}
+    using Lanes = float __attribute__((vector_size(16)));
+    static constexpr size_t kPosition = offsetof(Particle, position), kVelocity = offsetof(Particle, velocity);
+    static_assert(sizeof(Vector3) == 3 * sizeof(float) && kVelocity == kPosition + sizeof(Vector3) &&
+                  offsetof(Particle, energy) == kVelocity + sizeof(Vector3));
 
-    // Component by component: the compiler packs this tighter than the vector operators, with the same sums.
+    Flight(Vector3 gravity, float seconds, float ageing = 0)
+        : seconds{seconds, seconds, seconds, seconds},
+          drop{gravity.x * (0.5f * seconds * seconds), gravity.y * (0.5f * seconds * seconds),
+               gravity.z * (0.5f * seconds * seconds), 0},
+          gain{gravity.x * seconds, gravity.y * seconds, gravity.z * seconds, -ageing} {}
+
     void Move(Particle& p) const {
-        p.position.x += p.velocity.x * seconds + drop.x;
-        p.position.y += p.velocity.y * seconds + drop.y;
-        p.position.z += p.velocity.z * seconds + drop.z;
-        p.velocity.x += gain.x;
-        p.velocity.y += gain.y;
-        p.velocity.z += gain.z;
+        char* bytes = reinterpret_cast<char*>(&p);
+        Lanes position, velocity;
+        std::memcpy(&position, bytes + kPosition, sizeof position);
+        std::memcpy(&velocity, bytes + kVelocity, sizeof velocity);
+        position += velocity * seconds + drop;
+        velocity += gain;
+        std::memcpy(bytes + kPosition, &position, sizeof position);
+        std::memcpy(bytes + kVelocity, &velocity, sizeof velocity);
     }
 
-    float seconds;
-    Vector3 drop;
-    Vector3 gain;
+    Lanes seconds;
+    Lanes drop;
+    Lanes gain;
 };
 }  // namespace
 
@@ -91,18 +107,27 @@ void ParticleSystem::Advance(float deltaTime) {
     if (state_ == State::Playing && !emitting_ && particles_.empty()) state_ = State::Stopped;
 }
 
-// One pass: the spent particles go, the rest move on, in their order.
+// Ages and moves every particle where it lies (the spent ones too, which go right after). With one lifetime for
+// all, the particles run out oldest first, so the spent ones are the front of the list and go in one move; only
+// when the lifetime changed in play can one run out behind a live one, and then a second pass takes those out,
+// keeping the order.
 void ParticleSystem::AgeAndMove(float deltaTime) {
-    const Flight flight(Gravity(), deltaTime);
-    auto kept = particles_.begin();
-    for (Particle& p : particles_) {
-        p.energy -= deltaTime;
-        if (p.energy <= 0) continue;
-        flight.Move(p);
-        if (&*kept != &p) *kept = p;
-        ++kept;
+    const Flight flight(Gravity(), deltaTime, deltaTime);
+    size_t spentInFront = 0;
+    bool spentBehind = false;
+    // Taken once: the moves write through bytes, which the compiler must otherwise assume may change the list.
+    Particle* const all = particles_.data();
+    const size_t count = particles_.size();
+    for (size_t i = 0; i < count; ++i) {
+        flight.Move(all[i]);
+        if (!(all[i].energy <= 0)) continue;
+        if (i == spentInFront)
+            ++spentInFront;
+        else
+            spentBehind = true;
     }
-    particles_.erase(kept, particles_.end());
+    particles_.erase(particles_.begin(), particles_.begin() + std::ptrdiff_t(spentInFront));
+    if (spentBehind) std::erase_if(particles_, [](const Particle& p) { return p.energy <= 0; });
 }
 
 // Cuts the step at the loop ends, so every loop fires its bursts. Each particle is born at the moment its burst

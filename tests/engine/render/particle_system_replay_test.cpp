@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/random.hpp"
@@ -64,44 +65,86 @@ const Case kCases[] = {
      0.033f, 70, 11, 0xc67fd18d2e3975aeull, 0x1.5d7f4ap-2f},
 };
 
+struct LifetimeChange {
+    int frame;
+    float startLifetime;
+};
+
+// Plays the case's system under a moving, turning, scaled parent, with three particles emitted halfway.
+ParticleSystem* Play(const Case& c, std::span<const LifetimeChange> changes = {}) {
+    Random::InitState(17);
+    Transform* holder = GameObject::Create("holder")->transform();
+    holder->SetPosition(Vector3(2, -1, 0));
+    holder->SetEulerAngles(Vector3(0, 0, 30));
+    holder->SetLocalScale(Vector3(1.5f, 0.5f, 1));
+    GameObject* effect = GameObject::Create("effect");
+    effect->SetActive(false);
+    effect->transform()->SetParent(holder, false);
+    effect->transform()->SetLocalPosition(Vector3(0.3f, 0.7f, 0));
+    effect->transform()->SetLocalEulerAngles(Vector3(0, 0, -75));
+    auto* ps = effect->AddComponent<ParticleSystem>();
+    ps->simulationSpace = c.space;
+    ps->gravityModifier = c.gravityModifier;
+    ps->shapeRadius = c.shapeRadius;
+    ps->startSpeed = c.startSpeed;
+    ps->emissionRate = c.emissionRate;
+    ps->startLifetime = c.startLifetime;
+    ps->duration = c.duration;
+    ps->loop = c.loop;
+    ps->maxParticles = c.maxParticles;
+    ps->bursts = c.bursts;
+    ps->startSize = 0.35f;
+    ps->startColor = Color(0.9f, 0.4f, 0.1f, 0.8f);
+    effect->SetActive(true);
+
+    for (int frame = 0; frame < c.frames; ++frame) {
+        for (const LifetimeChange& change : changes)
+            if (change.frame == frame) ps->startLifetime = change.startLifetime;
+        if (frame == c.frames / 2) ps->Emit(3);
+        World::Current().Step(c.deltaTime);
+        holder->SetPosition(holder->position() + Vector3(0.05f, 0.02f, 0));
+        holder->Rotate(Vector3(0, 0, 3));
+    }
+    return ps;
+}
+
+void ExpectRecorded(const ParticleSystem* ps, const Case& c) {
+    EXPECT_EQ(ps->particleCount(), c.count) << c.name;
+    EXPECT_EQ(Digest(ps->particles()), c.digest) << c.name;
+    EXPECT_EQ(Random::value(), c.nextDraw) << c.name;
+}
+
+// A lifetime changed in play lets particles born after the change run out before older ones, or long after them,
+// so the spent ones are not always the oldest.
+struct Replanned {
+    Case c;
+    std::vector<LifetimeChange> changes;
+};
+
+const Replanned kReplanned[] = {
+    {{"lifetime shortened in play", Space::Local, 0.8f, 0.3f, 2, 40, 1, 1, true, 64, {{0.2f, 5}}, 0.02f, 60,
+      25, 0x0b40baa7459ebb69ull, 0x1.359ef2p-1f},
+     {{20, 0.2f}, {45, 0.6f}}},
+    {{"lifetime lengthened in play", Space::World, 0.5f, 0.2f, 3, 30, 0.3f, 0.7f, true, 64, {}, 0.02f, 60,
+      21, 0x0c8d64aef7ee37b5ull, 0x1.74b882p-5f},
+     {{15, 1.2f}, {40, 0.1f}}},
+    {{"halfway emission with a short life among long ones", Space::World, 0, 0, 1.5f, 15, 2, 1, true, 64,
+      {{0.5f, 8}}, 0.05f, 30, 37, 0x31749e8a30fd5c51ull, 0x1.3006e2p-1f},
+     {{15, 0.12f}, {16, 2}}},
+};
+
 }  // namespace
 
 TEST(ParticleSystemReplayTest, EverySettingGivesTheRecordedParticlesAndRandomDraws) {
     for (const Case& c : kCases) {
         World world;
-        Random::InitState(17);
-        Transform* holder = GameObject::Create("holder")->transform();
-        holder->SetPosition(Vector3(2, -1, 0));
-        holder->SetEulerAngles(Vector3(0, 0, 30));
-        holder->SetLocalScale(Vector3(1.5f, 0.5f, 1));
-        GameObject* effect = GameObject::Create("effect");
-        effect->SetActive(false);
-        effect->transform()->SetParent(holder, false);
-        effect->transform()->SetLocalPosition(Vector3(0.3f, 0.7f, 0));
-        effect->transform()->SetLocalEulerAngles(Vector3(0, 0, -75));
-        auto* ps = effect->AddComponent<ParticleSystem>();
-        ps->simulationSpace = c.space;
-        ps->gravityModifier = c.gravityModifier;
-        ps->shapeRadius = c.shapeRadius;
-        ps->startSpeed = c.startSpeed;
-        ps->emissionRate = c.emissionRate;
-        ps->startLifetime = c.startLifetime;
-        ps->duration = c.duration;
-        ps->loop = c.loop;
-        ps->maxParticles = c.maxParticles;
-        ps->bursts = c.bursts;
-        ps->startSize = 0.35f;
-        ps->startColor = Color(0.9f, 0.4f, 0.1f, 0.8f);
-        effect->SetActive(true);
+        ExpectRecorded(Play(c), c);
+    }
+}
 
-        for (int frame = 0; frame < c.frames; ++frame) {
-            if (frame == c.frames / 2) ps->Emit(3);
-            world.Step(c.deltaTime);
-            holder->SetPosition(holder->position() + Vector3(0.05f, 0.02f, 0));
-            holder->Rotate(Vector3(0, 0, 3));
-        }
-        EXPECT_EQ(ps->particleCount(), c.count) << c.name;
-        EXPECT_EQ(Digest(ps->particles()), c.digest) << c.name;
-        EXPECT_EQ(Random::value(), c.nextDraw) << c.name;
+TEST(ParticleSystemReplayTest, ALifetimeChangedInPlayGivesTheRecordedParticlesAndRandomDraws) {
+    for (const Replanned& r : kReplanned) {
+        World world;
+        ExpectRecorded(Play(r.c, r.changes), r.c);
     }
 }
