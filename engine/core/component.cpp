@@ -16,13 +16,12 @@ std::string Component::ToString() const { return GetName() + " (" + TypeName() +
 
 bool Component::CompareTag(const std::string& tag) const { return gameObject_ && gameObject_->tag == tag; }
 
-bool Component::isActiveAndEnabled() const {
-    return IsEnabledSelf() && gameObject_ && gameObject_->activeInHierarchy();
-}
+void Component::RefreshActive() { activeAndEnabled_ = IsEnabledSelf() && gameObject_ && gameObject_->activeInHierarchy(); }
 
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    RefreshActive();
     GameObject* go = gameObject();
     if (!go || IsDestroyed() || !go->activeInHierarchy()) return;
     World& world = World::Current();

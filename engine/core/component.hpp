@@ -40,7 +40,7 @@ public:
     // Behaviours can be switched off; other components always count as enabled.
     virtual bool IsEnabledSelf() const { return true; }
     // Active object and enabled: it gets its update messages.
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return activeAndEnabled_; }
     // The component as a script, or null: asked of every component on paths that run each step, where a
     // dynamic_cast would cost a walk of the type tree.
     virtual Script* AsScript() { return nullptr; }
@@ -48,10 +48,18 @@ public:
 private:
     friend class GameObject;
     friend class World;
-    GameObject* gameObject_ = nullptr;
-    long serial_ = 0;            // creation order
+    friend class Behaviour;
+    friend class Script;
+    void RefreshActive();
+
+    // The flags the frame's walks test come first, next to the destroyed flag, so each walk reads one cache line of
+    // a component.
+    bool activeAndEnabled_ = false;  // kept by GameObject::RefreshActive (see there)
+    bool started_ = false;           // a script's Start sent
     bool awoken_ = false;
-    bool enabledCalled_ = false; // OnEnable sent and no OnDisable since
+    bool enabledCalled_ = false;     // OnEnable sent and no OnDisable since
+    GameObject* gameObject_ = nullptr;
+    long serial_ = 0;                // creation order
     int executionOrder_ = 0;
 };
 

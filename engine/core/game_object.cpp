@@ -38,12 +38,24 @@ void GameObject::SetActive(bool value) {
     if (activeSelf_ == value || IsDestroyed()) return;
     bool was = activeInHierarchy();
     activeSelf_ = value;
+    RefreshActive();
     if (was != activeInHierarchy()) World::Current().ActivationChanged(this);
+}
+
+// Below an object whose activity did not change, nothing did.
+void GameObject::RefreshActive() {
+    const Transform* parent = transform_->parent();
+    bool active = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
+    if (active == activeInHierarchy_) return;
+    activeInHierarchy_ = active;
+    for (auto& c : components_) c->RefreshActive();
+    for (Transform* child : transform_->children()) child->gameObject()->RefreshActive();
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->RefreshActive();
     components_.push_back(std::move(c));
     if (IsDestroyed()) {
         // Added from a handler of the object's own destruction: it goes with the object, never woken.
@@ -69,6 +81,7 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) 
     for (Transform* child : t->children_) child->parent_ = t;
     old->parent_ = nullptr;
     t->gameObject_ = this;
+    t->RefreshActive();
     World& world = World::Current();
     world.Register(t);
     old->MarkDestroyed();

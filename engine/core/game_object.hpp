@@ -74,19 +74,21 @@ private:
     template <class T>
     void Collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
+    // The activity of the hierarchy, asked of every script, animator and coroutine each frame, is kept rather
+    // than walked: activeInHierarchy_ is activeSelf_ of this object and of every ancestor, and each component's
+    // activeAndEnabled_ is that and its own switch. Whatever changes an activeSelf_, a parent link or a
+    // behaviour's switch calls RefreshActive at once, before any message goes out.
+    void RefreshActive();
+
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     long serial_ = 0;
     int scene_ = 0;
 };
 
-// Asked of every script and animator each frame: inline, as the walk is short.
-inline bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
-}
+inline bool GameObject::activeInHierarchy() const { return activeInHierarchy_; }
 
 template <class T>
 void GameObject::AddRequired() {

@@ -68,7 +68,6 @@ public:
 
 private:
     friend class World;
-    bool started_ = false;
     unsigned frameMessages_ = kEveryFrameMessage;
     unsigned contactMessages_ = kEveryContactMessage;
 };

@@ -74,6 +74,11 @@ bool Transform::IsChildOf(const Transform* other) const {
 }
 
 void Transform::DetachFromParent() {
+    Unlink();
+    gameObject()->RefreshActive();
+}
+
+void Transform::Unlink() {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = nullptr;
 }
@@ -95,9 +100,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quaternion worldRotation = rotation();
     Vector3 worldScale = lossyScale();
     bool wasActive = gameObject()->activeInHierarchy();
-    DetachFromParent();
+    Unlink();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
+    gameObject()->RefreshActive();
     if (worldPositionStays) {
         Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3::one;
         localScale_ = Vector3(SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),

@@ -73,6 +73,7 @@ private:
     friend class World;
     void Changed();
     void DetachFromParent();
+    void Unlink();  // leaves the parent; the caller refreshes the activity
 
     Vector3 localPosition_ = Vector3::zero;
     Quaternion localRotation_ = Quaternion::identity;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/math.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
@@ -189,4 +193,87 @@ TEST_F(ObjectModelTest, ASpecialisedTransformTakesThePlaceOfThePlainOne) {
     EXPECT_EQ(child->transform()->parent(), wide);
     EXPECT_EQ(parent->transform()->GetChild(0), wide);
     EXPECT_EQ(go->AddComponent<WideTransform>(), wide);
+}
+
+namespace {
+
+// What the object model answers, worked out from scratch by walking up the hierarchy.
+bool WalkedActive(const GameObject* go) {
+    for (const Transform* t = go->transform(); t; t = t->parent())
+        if (!t->gameObject()->activeSelf()) return false;
+    return true;
+}
+
+class Witness : public Script {
+public:
+    static inline std::vector<std::string> wrong;
+    void OnEnable() override {
+        if (!isActiveAndEnabled()) wrong.push_back("OnEnable of " + GetName() + " saw itself off");
+    }
+    void OnDisable() override {
+        if (isActiveAndEnabled()) wrong.push_back("OnDisable of " + GetName() + " saw itself on");
+    }
+};
+
+}  // namespace
+
+// Every change of activity, parent or switch is seen at once by the object, its whole subtree and each component.
+TEST_F(ObjectModelTest, ActivityFollowsEveryChangeOfTheHierarchy) {
+    Witness::wrong.clear();
+    std::vector<GameObject*> all;
+    auto make = [&](const char* name, GameObject* parent) {
+        GameObject* go = GameObject::Create(name);
+        if (parent) go->transform()->SetParent(parent->transform());
+        go->AddComponent<Witness>();
+        all.push_back(go);
+        return go;
+    };
+    GameObject* root = make("root", nullptr);
+    GameObject* a = make("a", root);
+    GameObject* b = make("b", a);
+    GameObject* c = make("c", b);
+    GameObject* other = make("other", nullptr);
+
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } steps[] = {
+        {"deactivate a middle object", [&] { a->SetActive(false); }},
+        {"deactivate below an inactive one", [&] { b->SetActive(false); }},
+        {"reactivate the middle, the lower stays off", [&] { a->SetActive(true); }},
+        {"reactivate the lower", [&] { b->SetActive(true); }},
+        {"deactivate the root", [&] { root->SetActive(false); }},
+        {"move a subtree out from under an inactive root", [&] { b->transform()->SetParent(other->transform()); }},
+        {"move it back under the inactive root", [&] { b->transform()->SetParent(a->transform(), false); }},
+        {"detach to the top", [&] { c->transform()->SetParent(nullptr); }},
+        {"switch a script off", [&] { c->GetComponent<Witness>()->SetEnabled(false); }},
+        {"switch it on again", [&] { c->GetComponent<Witness>()->SetEnabled(true); }},
+        {"switch off a script of an inactive object", [&] { b->GetComponent<Witness>()->SetEnabled(false); }},
+        {"add a component to an inactive object", [&] { b->AddComponent<Record>(); }},
+        {"reactivate the root", [&] { root->SetActive(true); }},
+        {"deactivate an object whose transform is then replaced", [&] {
+             a->SetActive(false);
+             a->AddComponent<WideTransform>();
+         }},
+        {"reactivate it", [&] { a->SetActive(true); }},
+        {"deactivate the root again", [&] { root->SetActive(false); }},
+        {"destroy at once a subtree below the inactive root", [&] { Object::DestroyImmediate(a); }},
+        {"reactivate the root once more", [&] { root->SetActive(true); }},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        for (GameObject* go : all) {
+            EXPECT_EQ(go->activeInHierarchy(), WalkedActive(go)) << step.change << ": " << go->name;
+            for (auto& component : go->components())
+                EXPECT_EQ(component->isActiveAndEnabled(), component->IsEnabledSelf() && WalkedActive(go))
+                    << step.change << ": " << component->ToString();
+        }
+    }
+    EXPECT_TRUE(c->GetComponent<Witness>()->isActiveAndEnabled());
+    EXPECT_TRUE(Witness::wrong.empty()) << ::testing::PrintToString(Witness::wrong);
+}
+
+TEST_F(ObjectModelTest, ADetachedComponentIsNeverActive) {
+    Record detached;
+    EXPECT_FALSE(detached.isActiveAndEnabled());
 }
