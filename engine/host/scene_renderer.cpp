@@ -309,8 +309,10 @@ void SceneRenderer::DrawRenderer(Renderer& r, const CameraProjection& camera) {
             local = !emitter->useWorldSpace;
         }
         if (!particles) return;
+        // Taken once for all the particles: the same as the transform's TransformPoint gives for each.
+        const Matrix4x4 toWorld = local ? t->localToWorldMatrix() : Matrix4x4::identity;
         for (const Particle& p : *particles) {
-            Vector3 at = local ? t->TransformPoint(p.position) : p.position;
+            Vector3 at = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
             float h = p.size * 0.5f;
             Vector3 c[4] = {at + Vector3(-h, -h, 0), at + Vector3(h, -h, 0), at + Vector3(h, h, 0), at + Vector3(-h, h, 0)};
             Quad(c, p.color * tint, materialTexture, &camera);
