@@ -153,11 +153,13 @@ void ParticleSystem::EmitDuring(float deltaTime) {
         int earned = int(std::floor(owed_));
         for (int k = 1; k <= earned; ++k) births_.push_back(ageAt((k - owedBefore) / rate));
         owed_ -= earned;
+        size_t rateBirths = births_.size();
         for (const ParticleBurst& burst : bursts)
             if (burst.time >= time_ && burst.time < time_ + chunk)
                 births_.insert(births_.end(), burst.count, ageAt(burst.time - time_));
-        // The age falls as the moment grows, so the oldest first is the order of the moments.
-        std::sort(births_.begin() + first, births_.end(), std::greater<>());
+        // The age falls as the moment grows, so the oldest first is the order of the moments. The rate's births
+        // come in that order; only bursts fall in among them.
+        if (births_.size() > rateBirths) std::sort(births_.begin() + first, births_.end(), std::greater<>());
 
         elapsed += chunk;
         time_ = reachesEnd ? duration : time_ + chunk;
