@@ -17,9 +17,14 @@ AudioMixer::AudioMixer(World& world)
 
 AudioMixer::~AudioMixer() { world_.RemoveSystem(system_); }
 
-void AudioMixer::Add(AudioSource* source) { sources_.push_back(source); }
+void AudioMixer::Add(AudioSource* source) { source->order_ = nextOrder_++; }
 
-void AudioMixer::Remove(AudioSource* source) { std::erase(sources_, source); }
+void AudioMixer::Remove(AudioSource* source) { std::erase(playing_, source); }
+
+void AudioMixer::MayPlay(AudioSource* source) {
+    auto at = std::ranges::lower_bound(playing_, source->order_, {}, [](const AudioSource* s) { return s->order_; });
+    if (at == playing_.end() || *at != source) playing_.insert(at, source);
+}
 
 void AudioMixer::Advance(double seconds) {
     clock_ += std::max(0.0, seconds);
@@ -27,17 +32,18 @@ void AudioMixer::Advance(double seconds) {
     long frames = long(due - mixed_);
     mixed_ = due;
     if (frames <= 0) return;
+    std::erase_if(playing_, [](const AudioSource* source) { return !source->isPlaying(); });
     if (!output_->Listening()) {
         if (!AudioListener::pause)
-            for (AudioSource* source : sources_)
-                if (!source->IsDestroyed() && source->isPlaying()) source->Skip(frames);
+            for (AudioSource* source : playing_)
+                if (!source->IsDestroyed()) source->Skip(frames);
         return;
     }
 
     scratch_.assign(size_t(frames) * kChannels, 0.0f);
     if (!AudioListener::pause) {
-        for (AudioSource* source : sources_)
-            if (!source->IsDestroyed() && source->isPlaying()) source->Render(scratch_.data(), frames);
+        for (AudioSource* source : playing_)
+            if (!source->IsDestroyed()) source->Render(scratch_.data(), frames);
         float master = Mathf::Clamp01(AudioListener::volume());
         for (float& s : scratch_) s = std::clamp(s * master, -1.0f, 1.0f);
     }

@@ -41,6 +41,8 @@ public:
     // Sources join when made and leave when they die.
     void Add(AudioSource* source);
     void Remove(AudioSource* source);
+    // A source that may have begun to play (Play, UnPause) joins the frame's walk.
+    void MayPlay(AudioSource* source);
 
     // Mixes the next `seconds` of sound (the world calls it each frame with the frame's real time) and hands
     // it to the output. The frame count follows the total time mixed, so rounding never gains or loses a
@@ -63,7 +65,10 @@ private:
 
     World& world_;
     int system_ = 0;
-    std::vector<AudioSource*> sources_;
+    // The sources an Advance walks: every one that plays, perhaps with some that stopped since (the next Advance
+    // drops those), in the order the sources were made, which is the order their sound is summed in.
+    std::vector<AudioSource*> playing_;
+    long nextOrder_ = 0;
     double clock_ = 0;        // seconds mixed, as the loop counted them
     std::int64_t mixed_ = 0;  // frames mixed
     std::vector<float> scratch_;

@@ -49,13 +49,17 @@ void AudioSource::Play(std::uint64_t delay) {
     paused_ = false;
     delay_ = delay;
     state_ = delay > 0 ? State::Waiting : State::Playing;
+    mixer_.MayPlay(this);
 }
 
 void AudioSource::Pause() {
     if (state_ != State::Stopped) paused_ = true;
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+    paused_ = false;
+    if (isPlaying()) mixer_.MayPlay(this);
+}
 
 void AudioSource::Stop() {
     state_ = State::Stopped;

@@ -77,6 +77,7 @@ private:
     enum class State { Stopped, Waiting, Playing };
 
     AudioMixer& mixer_;  // the world's, which outlives every component
+    long order_ = 0;     // made as the mixer's order_-th source
     float volume_ = 1;
     std::shared_ptr<AudioClip> clip_;
     State state_ = State::Stopped;

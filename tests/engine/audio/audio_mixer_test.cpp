@@ -100,6 +100,29 @@ TEST_F(AudioMixing, SourcesAddUpAndAMutedOneOnlyKeepsTime) {
     EXPECT_NEAR(b->time(), 0.06f, 1e-6) << "muted time went on";
 }
 
+// Float sums depend on their order: sources are summed in the order they were made, whenever each began to play.
+TEST_F(AudioMixing, SourcesAreSummedInTheOrderTheyWereMade) {
+    const float tiny = std::ldexp(1.0f, -25);  // lost beside 0.5, kept beside -0.5
+    AudioSource* a = MakeSource(ConstantClip(0.5f, 44100), "a");
+    AudioSource* b = MakeSource(ConstantClip(tiny, 44100), "b");
+    AudioSource* c = MakeSource(ConstantClip(-0.5f, 44100), "c");
+    const float madeOrder = ((0.0f + 0.5f) + tiny) + -0.5f;
+    ASSERT_NE(madeOrder, ((0.0f + -0.5f) + tiny) + 0.5f) << "the values no longer tell the orders apart";
+    c->Play();
+    b->Play();
+    a->Play();
+    world.Step(kFrame);
+    EXPECT_EQ(Left(0), madeOrder);
+    a->Pause();
+    c->Stop();
+    world.Step(kFrame);
+    EXPECT_EQ(Left(kFrameSamples), tiny);
+    c->Play();
+    a->UnPause();
+    world.Step(kFrame);
+    EXPECT_EQ(Left(2 * kFrameSamples), madeOrder) << "sources that went quiet and came back keep their places";
+}
+
 TEST_F(AudioMixing, GroupListenerAndSourceVolumesMultiply) {
     const struct {
         float source, group, listener, heard;
