@@ -141,7 +141,8 @@ bool Apply(const TouchEvent& e, float now) {
     return true;
 }
 
-void UpdateTouches(const std::vector<TouchEvent>& events, float now) {
+// Apart, so a frame without fingers runs past it.
+[[gnu::noinline]] void UpdateTouches(const std::vector<TouchEvent>& events, float now) {
     std::erase_if(state.tracked, [](const TrackedTouch& t) { return IsOver(t.touch.phase); });
     for (auto& t : state.tracked) {
         t.previousPosition = t.touch.position;
@@ -250,7 +251,10 @@ void Input::Update(InputBackend& backend) {
     for (const KeyEvent& e : frame.keys)
         if (e.key > KeyCode::None && int(e.key) < kKeyCodeCount) state.keys[size_t(e.key)].Set(e.pressed);
 
-    UpdateTouches(frame.touches, Time::unscaledTime);
+    // With no finger tracked, waiting or reported there is nothing to do: the touches, made from the tracked ones,
+    // are none already.
+    if (!frame.touches.empty() || !state.tracked.empty() || !state.carried.empty())
+        UpdateTouches(frame.touches, Time::unscaledTime);
     bool touchHeld = !state.touches.empty() && !IsOver(state.touches[0].phase);
     if (touchHeld != state.touchHoldsMouse) state.mouse[0].Set(touchHeld);
     state.touchHoldsMouse = touchHeld;

@@ -55,15 +55,18 @@ void EventSystem::Update() {
         if (!current_) current_ = this;
         else return;
     }
+    bool touched = Input::touchCount() > 0;
+    bool clicked = !touched && (Input::GetMouseButtonDown(0) || Input::GetMouseButton(0) || Input::GetMouseButtonUp(0));
+    if (!touched && !clicked && pointers_.empty()) return;  // nothing pressed now or before
     std::erase_if(pointers_, [](const auto& entry) { return entry.second.released; });
     for (auto& [id, p] : pointers_) p.seen = false;
 
-    if (Input::touchCount() > 0) {
+    if (touched) {
         for (const Touch& t : Input::touches())
             ProcessPointer(t.fingerId, t.position, t.phase == TouchPhase::Began,
                            t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled,
                            t.phase == TouchPhase::Canceled);
-    } else if (Input::GetMouseButtonDown(0) || Input::GetMouseButton(0) || Input::GetMouseButtonUp(0)) {
+    } else if (clicked) {
         ProcessPointer(kMousePointerId, Vector2(Input::mousePosition()), Input::GetMouseButtonDown(0),
                        Input::GetMouseButtonUp(0), false);
     }
