@@ -66,6 +66,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     motions_.reserve(motions);
     weights_.reserve(motions);
     mixed_.reserve(curves);
+    mixedOf_.reserve(curves);
     if (!controller_->states.empty()) Enter(controller_->defaultState, 0);
 }
 
@@ -184,36 +185,27 @@ bool Animator::Holds(const AnimatorStateTransition& t) const {
     return !(t.hasExitTime && normalized_ < t.exitTime) && ConditionsHold(t);
 }
 
-bool Animator::TakeTransition() {
-    if (quietAt_ == changes_) return false;
-    const AnimatorStateTransition* taken = nullptr;
+const AnimatorStateTransition* Animator::FindTransition() {
     bool waits = false;  // for an exit time, which the state's time may reach without any other change
     for (const auto& t : controller_->anyStateTransitions) {
         waits |= t.hasExitTime;
-        if (t.destination != state_ && Holds(t)) {
-            taken = &t;
-            break;
-        }
+        if (t.destination != state_ && Holds(t)) return &t;
     }
-    if (!taken)
-        for (const auto& t : State().transitions) {
-            waits |= t.hasExitTime;
-            if (Holds(t)) {
-                taken = &t;
-                break;
-            }
-        }
-    if (!taken) {
-        if (!waits) quietAt_ = changes_;
-        return false;
+    for (const auto& t : State().transitions) {
+        waits |= t.hasExitTime;
+        if (Holds(t)) return &t;
     }
+    if (!waits) quietAt_ = changes_;
+    return nullptr;
+}
+
+void Animator::Take(const AnimatorStateTransition& t) {
     // The state being left shows its pose at this moment first, so its last keys are not lost when it ends
     // within a frame.
     ApplyCurves();
-    for (const AnimatorCondition& c : taken->conditions)
+    for (const AnimatorCondition& c : t.conditions)
         if (controller_->parameters[size_t(c.parameter)].type == Type::Trigger) SetValue(c.parameter, 0);
-    Enter(taken->destination, 0);
-    return true;
+    Enter(t.destination, 0);
 }
 
 // The nearest exit time ahead whose transition's conditions already hold: the state's time stops there so
@@ -226,25 +218,41 @@ double Animator::NextExit() const {
     return next;
 }
 
-std::span<const Animator::Motion> Animator::BlendMotions(const AnimatorState& s) const {
+void Animator::MakeMotions() const {
+    motionsAt_ = changes_;
     motions_.clear();
-    weights_.resize(s.blend.size());
-    BlendWeights(s.blend, float(values_[size_t(s.blendParameter)]), weights_);
-    for (size_t i = 0; i < s.blend.size(); ++i)
-        if (s.blend[i].clip && weights_[i] > 0) motions_.push_back({s.blend[i].clip.get(), weights_[i]});
-    return motions_;
-}
-
-// A blend raises the events of its heaviest clip only, so an event the blended clips share comes once.
-const AnimationClip* Animator::DominantOf(std::span<const Motion> motions) {
-    const AnimationClip* dominant = nullptr;
+    const AnimatorState& s = State();
+    if (s.isBlend()) {
+        weights_.resize(s.blend.size());
+        BlendWeights(s.blend, float(values_[size_t(s.blendParameter)]), weights_);
+        for (size_t i = 0; i < s.blend.size(); ++i)
+            if (s.blend[i].clip && weights_[i] > 0) motions_.push_back({s.blend[i].clip.get(), weights_[i]});
+    } else if (s.clip) {
+        motions_.push_back({s.clip.get(), 1.0f});
+    }
+    dominant_ = nullptr;
     float heaviest = 0;
-    for (const Motion& m : motions)
+    for (const Motion& m : motions_)
         if (m.weight > heaviest) {
             heaviest = m.weight;
-            dominant = m.clip;
+            dominant_ = m.clip;
         }
-    return dominant;
+}
+
+// One entry per property the motions drive, in the order their curves first name it.
+void Animator::MakeMix(std::span<const Motion> motions) {
+    mixedAt_ = motionsAt_;
+    mixed_.clear();
+    mixedOf_.clear();
+    for (const Motion& m : motions)
+        for (size_t i = 0; i < m.clip->curves.size(); ++i) {
+            const CurveBinding& binding = m.clip->curves[i].binding;
+            auto it = std::find_if(mixed_.begin(), mixed_.end(), [&](const Mixed& x) {
+                return x.clip->curves[x.curve].binding == binding;
+            });
+            if (it == mixed_.end()) it = mixed_.insert(it, Mixed{m.clip, i});
+            mixedOf_.push_back(size_t(it - mixed_.begin()));
+        }
 }
 
 double Animator::StateLength() const {
@@ -267,12 +275,19 @@ void Animator::Update(float deltaTime) {
         }
     } updating(*this);
     unsigned generation = generation_;
-    bool wasRunning = isActiveAndEnabled();
     // A receiver may destroy, switch off or redirect this animator; what is left of the update is then dropped.
-    auto interrupted = [&] { return IsDestroyed() || generation != generation_ || (wasRunning && !isActiveAndEnabled()); };
+    // Whether it ran when the update began is asked before the first thing that can change that: a pose
+    // written on leaving a state, or an event.
+    int wasRunning = -1;
+    auto mayChange = [&] {
+        if (wasRunning < 0) wasRunning = isActiveAndEnabled();
+    };
+    auto interrupted = [&] { return IsDestroyed() || generation != generation_ || (wasRunning > 0 && !isActiveAndEnabled()); };
 
     for (int taken = 0;;) {
-        if (taken < kMaxTransitionsPerUpdate && TakeTransition()) {
+        if (const AnimatorStateTransition* t = taken < kMaxTransitionsPerUpdate ? TransitionThatHolds() : nullptr) {
+            mayChange();
+            Take(*t);
             if (interrupted()) return;
             ++taken;
             continue;
@@ -295,8 +310,9 @@ void Animator::Update(float deltaTime) {
         normalized_ = to;
         entered_ = false;
         remaining -= used;
-        if (const AnimationClip* clip = DominantClip())
+        if (const AnimationClip* clip = DominantClip(); clip && !clip->events.empty())
             for (const auto& [e, at] : clip->EventsBetween(from, to, State().loop, includeFrom)) {
+                mayChange();
                 if (!gameObject()->SendMessage(e->functionName, e->argument))
                     Debug::LogError("Animation event \"" + e->functionName + "\" of clip " + clip->name + " has no receiver on " +
                                     gameObject()->ToString());
@@ -317,24 +333,22 @@ void Animator::ApplyCurves() {
     double pass = s.loop ? normalized_ - std::floor(normalized_) : std::min(normalized_, 1.0);
     auto clipTime = [&](const AnimationClip& clip) { return float(pass * clip.length); };
     std::span<const Motion> motions = Motions();
-    const AnimationClip* dominant = DominantOf(motions);
-    mixed_.clear();
-    // A lone clip whose curves drive distinct properties has nothing to mix: each curve is its own entry.
-    bool alone = motions.size() == 1 && BindingsOf(*motions.front().clip).distinct;
+    const AnimationClip* dominant = dominant_;
+    if (mixedAt_ != motionsAt_) MakeMix(motions);
+    for (Mixed& x : mixed_) x.sum = x.weight = 0;
+    const size_t* entry = mixedOf_.data();
     for (const Motion& m : motions) {
         float time = clipTime(*m.clip);
-        for (size_t i = 0; i < m.clip->curves.size(); ++i) {
-            const FloatCurve& c = m.clip->curves[i];
-            auto it = alone ? mixed_.end() : std::find_if(mixed_.begin(), mixed_.end(), [&](const Mixed& x) {
-                return x.clip->curves[x.curve].binding == c.binding;
-            });
-            Mixed& mixed = it == mixed_.end() ? mixed_.emplace_back(Mixed{m.clip, i}) : *it;
+        for (const FloatCurve& c : m.clip->curves) {
+            Mixed& mixed = mixed_[*entry++];
             mixed.sum += c.curve.Evaluate(time) * double(m.weight);
             mixed.weight += m.weight;
         }
     }
-    // Setting a property may run scripts that change this animator, so what is set was all gathered first.
-    for (const Mixed& x : mixed_) {
+    // Setting a property may run scripts that change this animator, so what is set was all gathered first;
+    // they may also hand it a controller that makes room for more entries, so the entries are read by index.
+    for (size_t k = 0; k < mixed_.size(); ++k) {
+        const Mixed& x = mixed_[k];
         if (!Bound(*x.clip, x.curve).Set(float(x.sum / x.weight))) {
             const CurveBinding& b = x.clip->curves[x.curve].binding;
             WarnUnbound(dominant ? dominant->name : "", b.path + "/" + b.component + "." + b.property);
@@ -361,14 +375,9 @@ void Animator::ApplyCurves() {
 
 Animator::ClipBindings& Animator::FindBindings(const AnimationClip& clip) {
     auto entry = std::find_if(bindings_.begin(), bindings_.end(), [&](const ClipBindings& b) { return b.clip == &clip; });
-    if (entry == bindings_.end()) {
-        bool distinct = true;
-        for (size_t i = 0; i < clip.curves.size() && distinct; ++i)
-            for (size_t j = i + 1; j < clip.curves.size() && distinct; ++j)
-                distinct = !(clip.curves[i].binding == clip.curves[j].binding);
-        entry = bindings_.insert(bindings_.end(), ClipBindings{&clip, std::vector<AnimatedProperty>(clip.curves.size()), distinct,
+    if (entry == bindings_.end())
+        entry = bindings_.insert(bindings_.end(), ClipBindings{&clip, std::vector<AnimatedProperty>(clip.curves.size()),
                                                                std::vector<Ref<SpriteRenderer>>(clip.spriteCurves.size())});
-    }
     recentBindings_ = size_t(entry - bindings_.begin());
     return *entry;
 }

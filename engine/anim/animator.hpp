@@ -79,7 +79,6 @@ private:
     struct ClipBindings {
         const AnimationClip* clip;
         std::vector<AnimatedProperty> curves;
-        bool distinct;  // no two of its curves drive the same property
         std::vector<Ref<SpriteRenderer>> sprites;  // one per sprite curve, found when first animated
     };
     // One animated property of the current motions, with its curves' values mixed by weight.
@@ -96,19 +95,23 @@ private:
     bool Holds(const AnimatorStateTransition& t) const;
     bool ConditionsHold(const AnimatorStateTransition& t) const;
     bool Holds(const AnimatorCondition& c) const;
-    bool TakeTransition();
+    // The transition to take now, or null.
+    const AnimatorStateTransition* TransitionThatHolds() { return quietAt_ == changes_ ? nullptr : FindTransition(); }
+    const AnimatorStateTransition* FindTransition();
+    void Take(const AnimatorStateTransition& t);
     double NextExit() const;
-    // The current state's clips with their weights, in motions_ (or lone_ for a state that plays one clip).
+    // The current state's clips with their weights.
     std::span<const Motion> Motions() const {
-        const AnimatorState& s = State();
-        if (s.isBlend()) return BlendMotions(s);
-        if (!s.clip) return {};
-        lone_ = {s.clip.get(), 1.0f};
-        return {&lone_, 1};
+        if (motionsAt_ != changes_) MakeMotions();
+        return motions_;
     }
-    std::span<const Motion> BlendMotions(const AnimatorState& s) const;
-    static const AnimationClip* DominantOf(std::span<const Motion> motions);
-    const AnimationClip* DominantClip() const { return DominantOf(Motions()); }
+    void MakeMotions() const;
+    void MakeMix(std::span<const Motion> motions);
+    // A blend raises the events of its heaviest clip only, so an event the blended clips share comes once.
+    const AnimationClip* DominantClip() const {
+        Motions();
+        return dominant_;
+    }
     ClipBindings& BindingsOf(const AnimationClip& clip) {
         if (recentBindings_ < bindings_.size() && bindings_[recentBindings_].clip == &clip) return bindings_[recentBindings_];
         return FindBindings(clip);
@@ -139,10 +142,16 @@ private:
     std::vector<ClipBindings> bindings_;  // of the controller's clips; cleared with a new controller
     size_t recentBindings_ = 0;           // index of the entry found last, checked before each use
     // Buffers kept between frames, so a steady update allocates nothing.
+    // The motions and their heaviest clip depend only on the state and the parameters: they are made again
+    // when changes_ is no longer motionsAt_. The mixed properties follow the motions, made again by the next
+    // ApplyCurves after the motions were (not while a pose is being written).
+    mutable unsigned long motionsAt_ = 0;
     mutable std::vector<Motion> motions_;
-    mutable Motion lone_{};
+    mutable const AnimationClip* dominant_ = nullptr;
     mutable std::vector<float> weights_;
+    unsigned long mixedAt_ = 0;
     std::vector<Mixed> mixed_;
+    std::vector<size_t> mixedOf_;  // per curve of the motions in turn, its entry in mixed_
     int updating_ = 0;  // Update calls running, nested ones included
     std::vector<std::shared_ptr<const AnimatorController>> retired_;  // replaced while updating_
     FrameHook hook_;

@@ -147,17 +147,28 @@ AnimatedProperty AnimatedProperty::Bind(GameObject& root, const CurveBinding& bi
     return bound;
 }
 
-bool AnimatedProperty::Set(float value) const {
+bool AnimatedProperty::Recheck(unsigned long deaths) const {
     GameObject* target = target_.Get();
-    if (!target) return false;
+    Component* component = component_.Get();
+    if (kind_ == Kind::None || !target) return false;
+    if (kind_ != Kind::Active && kind_ != Kind::Transform && !component) return false;
+    liveTarget_ = target;
+    liveTransform_ = target->transform();
+    liveComponent_ = component;
+    aliveAt_ = deaths;
+    return true;
+}
+
+bool AnimatedProperty::Set(float value) const {
+    if (!IsBound()) return false;
     bool on = value > 0.5f;
     switch (kind_) {
         case Kind::None: return false;
         case Kind::Active:
-            if (target->activeSelf() != on) target->SetActive(on);
+            if (liveTarget_->activeSelf() != on) liveTarget_->SetActive(on);
             return true;
         case Kind::Transform: {
-            Transform* t = target->transform();
+            Transform* t = liveTransform_;
             Vector3 v = (t->*transform_->get)();
             if (Axis(v, transform_->axis) == value) return true;
             Axis(v, transform_->axis) = value;
@@ -166,20 +177,14 @@ bool AnimatedProperty::Set(float value) const {
         }
         case Kind::Enabled:
             // Switching may run scripts that hand the animator another controller, which frees this binding.
-            if (auto* behaviour = static_cast<Behaviour*>(component_.Get())) {
-                behaviour->SetEnabled(on);
-                return true;
-            }
-            return false;
+            static_cast<Behaviour*>(liveComponent_)->SetEnabled(on);
+            return true;
         case Kind::Field: {
-            Component* component = component_.Get();
-            if (!component) return false;
             FieldFinder setter(field_, channel_, &value);
-            fields_(*component, setter);
+            fields_(*liveComponent_, setter);
             return setter.found().kind != FieldSlot::Kind::None;
         }
         case Kind::FieldInPlace:
-            if (!component_.Get()) return false;
             slot_.Write(value);
             return true;
     }

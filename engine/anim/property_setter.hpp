@@ -29,10 +29,11 @@ public:
     // Unbound when the path names no object or the object has no such component or built-in property.
     static AnimatedProperty Bind(GameObject& root, const CurveBinding& binding);
 
-    // The object and component found are still alive.
+    // The object and component found are still alive. Their Refs are asked only when some object has died
+    // since they were last found alive.
     bool IsBound() const {
-        if (kind_ == Kind::None || !target_) return false;
-        return kind_ == Kind::Active || kind_ == Kind::Transform || component_;
+        unsigned long deaths = Object::Deaths();
+        return aliveAt_ == deaths || Recheck(deaths);
     }
     // Sets the property to value; flags are on above 0.5, whole numbers are rounded. False when the
     // component has no such field.
@@ -43,6 +44,8 @@ private:
     // walking the fields at every write.
     enum class Kind { None, Active, Transform, Enabled, Field, FieldInPlace };
 
+    bool Recheck(unsigned long deaths) const;
+
     Kind kind_ = Kind::None;
     Ref<GameObject> target_;
     Ref<Component> component_;
@@ -51,6 +54,12 @@ private:
     std::string_view field_;  // into the clip's binding, which the animator's controller keeps
     int channel_ = -1;        // of a vector or colour field; -1 for the whole field
     FieldSlot slot_;          // in component_, for FieldInPlace
+    // What the Refs gave (and the target's transform) when last found alive, at aliveAt_ deaths; good while
+    // no object has died since, as a transform replaced is destroyed too.
+    mutable unsigned long aliveAt_ = ~0ul;
+    mutable GameObject* liveTarget_ = nullptr;
+    mutable Transform* liveTransform_ = nullptr;
+    mutable Component* liveComponent_ = nullptr;
 };
 
 // The object a binding path names below root ("" is root itself); null when there is none.

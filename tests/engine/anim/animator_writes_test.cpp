@@ -13,6 +13,7 @@
 #include "engine/core/world.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 using namespace engine;
 
@@ -410,4 +411,95 @@ TEST_F(AnimatorWritesTest, FieldsWrittenInPlaceMatchFieldsWrittenByAWalk) {
         EXPECT_EQ(derived->extra, expected);
         EXPECT_EQ(derived->kinds.level, 1 - expected);
     }
+}
+
+// Bindings are trusted while no object dies; after any death they are checked, and what they reach is found
+// again: another object's death changes nothing, a replaced transform or a remade component is written.
+TEST_F(AnimatorWritesTest, BindingsReachTheirTargetsAfterObjectsDie) {
+    GameObject* wing = Child("Wing");
+    auto* kinds = wing->AddComponent<AnimTestPlainKinds>();
+    auto controller = std::make_shared<AnimatorController>();
+    controller->states = {Plays("S", Clip({Curve("Wing", "Transform", "localScale.x", {{0, 0}, {100, 100}}),
+                                           Curve("Wing", "AnimTestPlainKinds", "level", {{0, 0}, {100, 200}}),
+                                           Curve("Wing", "GameObject", "active", {{0, 1}})}, 100))};
+    animator->SetController(controller);
+    animator->Update(0.25f);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"another object dies", [] { Object::DestroyImmediate(GameObject::Create("other")); }},
+        {"the transform is replaced", [&] { wing->AddComponent<RectTransform>(); }},
+        {"the component is remade",
+         [&] {
+             Object::DestroyImmediate(kinds);
+             kinds = wing->AddComponent<AnimTestPlainKinds>();
+         }},
+        {"the object is remade",
+         [&] {
+             Object::DestroyImmediate(wing);
+             wing = Child("Wing");
+             kinds = wing->AddComponent<AnimTestPlainKinds>();
+         }},
+    };
+    float time = 0.25f;
+    for (const Case& c : cases) {
+        c.change();
+        wing->SetActive(false);
+        animator->Update(0.25f);
+        time += 0.25f;
+        EXPECT_EQ(wing->transform()->localScale().x, time) << c.what;
+        EXPECT_EQ(kinds->kinds.level, 2 * time) << c.what;
+        EXPECT_TRUE(wing->activeSelf()) << c.what;
+    }
+}
+
+TEST_F(AnimatorWritesTest, ABlendFollowsItsParameterFromUpdateToUpdate) {
+    auto x = [](float value) { return Curve("", "Transform", "localPosition.x", {{0, value}}); };
+    auto y = [](float value) { return Curve("", "Transform", "localPosition.y", {{0, value}}); };
+    auto controller = std::make_shared<AnimatorController>();
+    controller->parameters.push_back({"At", AnimatorControllerParameterType::Float});
+    AnimatorState state;
+    state.name = "S";
+    state.loop = true;
+    state.blendParameter = 0;
+    state.blend = {{Clip({x(1), y(2)}), 0}, {Clip({y(6), x(5)}), 1}, {Clip({x(9)}), 2}};
+    controller->states.push_back(state);
+    animator->SetController(controller);
+    struct Case {
+        float at;
+        float x, y;
+    };
+    // At 1.5 the first clip drops out and y is driven by the second alone.
+    const Case cases[] = {{0, 1, 2}, {0.25f, 2, 3}, {1.5f, 7, 6}, {2, 9, 6}, {0.5f, 3, 4}};
+    for (const Case& c : cases) {
+        animator->SetFloat("At", c.at);
+        animator->Update(0.1f);
+        EXPECT_FLOAT_EQ(root->transform()->localPosition().x, c.x) << c.at;
+        EXPECT_FLOAT_EQ(root->transform()->localPosition().y, c.y) << c.at;
+    }
+}
+
+// The controller handed over has room for more curves than the one being written: the rest of the pose
+// gathered before the switch is still written whole.
+TEST_F(AnimatorWritesTest, AControllerWithMoreCurvesHandedOverWhileThePoseIsWrittenLeavesThePoseWhole) {
+    std::vector<FloatCurve> many;
+    for (int i = 0; i < 32; ++i) many.push_back(Curve("Part" + std::to_string(i), "Transform", "localScale.z", {{0, 2}}));
+    auto larger = std::make_shared<AnimatorController>();
+    larger->states = {Plays("Large", Clip(many))};
+    GameObject* glow = Child("Glow");
+    glow->SetActive(false);
+    auto* switcher = glow->AddComponent<AnimTestSwitcher>();
+    switcher->animator = animator;
+    switcher->next = larger;
+    auto controller = std::make_shared<AnimatorController>();
+    controller->states = {Plays("S", Clip({Curve("Glow", "GameObject", "active", {{0, 1}}),
+                                           Curve("", "Transform", "localScale.y", {{0, 4}}),
+                                           Curve("", "Transform", "localScale.x", {{0, 3}})}))};
+    animator->SetController(std::move(controller));
+    animator->Update(0.1f);
+    EXPECT_EQ(animator->runtimeAnimatorController(), larger);
+    EXPECT_EQ(root->transform()->localScale(), Vector3(3, 4, 1));
 }
