@@ -17,11 +17,31 @@ class World;
 template <class... T>
 struct Requires {};
 
+// An object's layer, used as an int. Every change of any object's layer counts in Changes(), so a dependant
+// (the physics' collision filter) sees with one compare that no layer changed.
+class Layer {
+public:
+    explicit Layer(int value = 0) : value_(value) {}
+    Layer(const Layer&) = default;
+    Layer& operator=(int value) {
+        if (value != value_) ++changes_;
+        value_ = value;
+        return *this;
+    }
+    Layer& operator=(const Layer& other) { return *this = other.value_; }
+    operator int() const { return value_; }
+    static unsigned long Changes() { return changes_; }
+
+private:
+    int value_;
+    static inline unsigned long changes_ = 0;
+};
+
 class GameObject : public Object {
 public:
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    Layer layer;
 
     // Made in the world's active scene.
     static GameObject* Create(std::string name = "New Game Object");

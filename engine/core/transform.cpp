@@ -27,6 +27,8 @@ Quaternion LocalRotationUnder(const Transform* parent, Quaternion world) {
 
 void Transform::Changed() {
     ++version_;
+    if (watchers_) [[unlikely]]
+        for (int kind = 0; kind < kWatchKinds; ++kind) watchedChanges_[kind] += Watchers(kind) != 0;
     for (Transform* child : children_) child->Changed();
 }
 

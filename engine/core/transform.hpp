@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +69,14 @@ public:
     // script moved the object.
     unsigned long version() const { return version_; }
 
+    // Dependants that keep state made from the pose (physics bodies and colliders) count themselves here, in one
+    // of kWatchKinds groups of their choosing. A change of a transform with dependants of a kind, or of one of
+    // its ancestors, adds one to WatchedChanges(kind): a kind's count that has not moved means none of its
+    // transforms did, so the dependants need not look at each one.
+    static constexpr int kWatchKinds = 2;
+    void Watch(int kind, int delta) { watchers_ += std::uint32_t(delta) << (kWatchBits * kind); }
+    static unsigned long WatchedChanges(int kind) { return watchedChanges_[kind]; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -81,6 +90,11 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned long version_ = 0;
+    // The dependants of each kind, kWatchBits apiece, so that Changed() tests them all at once.
+    static constexpr int kWatchBits = 16;
+    std::uint32_t watchers_ = 0;
+    std::uint32_t Watchers(int kind) const { return (watchers_ >> (kWatchBits * kind)) & 0xFFFF; }
+    static inline unsigned long watchedChanges_[kWatchKinds] = {};
 };
 
 }  // namespace engine

@@ -73,6 +73,7 @@ void Collider2D::Attach() {
     }
     fit_ = ComputeFit();
     BuildFixtures();
+    transform()->Watch(rigidbody_ ? Physics2D::kMovesWithBody : Physics2D::kStaticCollider, 1);
     syncedVersion_ = transform()->version();
     syncedLayer_ = gameObject()->layer;
     if (rigidbody_) rigidbody_->UpdateMass();
@@ -81,6 +82,8 @@ void Collider2D::Attach() {
 void Collider2D::Detach() {
     if (!body_) return;
     DestroyFixtures();
+    transform()->Watch(rigidbody_ ? Physics2D::kMovesWithBody : Physics2D::kStaticCollider, -1);
+    physics_->ColliderDetached();
     if (rigidbody_) {
         rigidbody_->Detach(this);
         rigidbody_->UpdateMass();

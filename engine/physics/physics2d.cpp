@@ -74,14 +74,22 @@ bool Physics2D::ShouldCollide(const Collider2D& a, const Collider2D& b) const {
     return settings.LayersCollide(int(layerA), int(layerB));
 }
 
+Physics2D::ChangeCounts Physics2D::CountsNow() {
+    return {Transform::WatchedChanges(kMovesWithBody), Transform::WatchedChanges(kStaticCollider), Layer::Changes()};
+}
+
 void Physics2D::SyncTransforms() {
-    for (Rigidbody2D* body : bodies_)
-        if (!body->Synced()) body->Teleport();
     bool refilter = appliedMasks_ != settings.layerCollisionMasks;
     if (refilter) appliedMasks_ = settings.layerCollisionMasks;
-    for (Collider2D* collider : colliders_) {
-        if (!collider->Synced()) collider->Sync();
-        if (refilter) collider->Refilter();
+    if (refilter || !agreedValid_ || agreed_ != CountsNow()) {
+        for (Rigidbody2D* body : bodies_)
+            if (!body->Synced()) body->Teleport();
+        for (Collider2D* collider : colliders_) {
+            if (!collider->Synced()) collider->Sync();
+            if (refilter) collider->Refilter();
+        }
+        agreed_ = CountsNow();
+        agreedValid_ = true;
     }
     for (Joint2D* joint : joints_) joint->Build();
 }
@@ -96,6 +104,7 @@ void Physics2D::Simulate(float dt) {
     // Writing poses back moved what lies below the bodies too: none of that is a script's doing. The sync above
     // gave every collider below a body to the nearest one, so the bodies' own colliders are all that moved.
     for (Rigidbody2D* body : bodies_) body->AgreeWithTransforms();
+    agreed_[kMovesWithBody] = Transform::WatchedChanges(kMovesWithBody);
     contacts_->Update(*box2d_, bodies_, *this);
     contacts_->Dispatch();
 }

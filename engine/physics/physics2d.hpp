@@ -79,6 +79,12 @@ public:
     void Add(Joint2D* joint);
     void Remove(Joint2D* joint);
     bool ShouldCollide(const Collider2D& a, const Collider2D& b) const;
+    // The kinds bodies and colliders watch their transforms as (Transform::Watch): a body and the colliders
+    // that move with one are given their poses back by the step itself, static colliders are not.
+    static constexpr int kMovesWithBody = 0;
+    static constexpr int kStaticCollider = 1;
+    // A collider was left without a body: the next sync looks at every one.
+    void ColliderDetached() { agreedValid_ = false; }
     // Whether a body of the object is in the simulation.
     bool Simulates(const GameObject& object) const;
 
@@ -93,6 +99,13 @@ private:
     std::vector<Collider2D*> colliders_;
     std::vector<Joint2D*> joints_;
     std::array<std::uint32_t, Physics2DSettings::kLayerCount> appliedMasks_;
+    // The change counts (transforms of either kind, layers) when every body and collider was last known to agree
+    // with its transform and layer; while they stand, a sync has nothing to look at. Taken after each sync's walk
+    // and, for the bodies' kind, after each step's write-back, which the bodies agree with at once.
+    using ChangeCounts = std::array<unsigned long, 3>;
+    static ChangeCounts CountsNow();
+    ChangeCounts agreed_{};
+    bool agreedValid_ = false;
     int nextId_ = 1;
 };
 

@@ -48,6 +48,7 @@ void Rigidbody2D::OnEnable() {
     def.fixedRotation = freezeRotation_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = physics_->box2d().CreateBody(&def);
+    transform()->Watch(Physics2D::kMovesWithBody, 1);
     syncedVersion_ = transform()->version();
     syncedPosition_ = ToVector2(pose.position);
     syncedAngle_ = pose.angle;
@@ -69,6 +70,7 @@ void Rigidbody2D::OnDisable() {
     std::vector<Collider2D*> attached = colliders_;
     for (Collider2D* collider : attached) collider->Detach();
     physics_->Remove(this);
+    transform()->Watch(Physics2D::kMovesWithBody, -1);
     physics_->box2d().DestroyBody(body_);  // its joints go with it
     body_ = nullptr;
     // Only this component went away: its colliders join the next body up, or stand alone.

@@ -32,7 +32,7 @@ private:
         const World& world = World::Current();
         nlohmann::json out = {{"id", ids_.at(&go)}, {"name", go.name}, {"tag", go.tag}};
         bool namedLayer = go.layer >= 0 && go.layer < int(world.layers.size()) && !world.layers[go.layer].empty();
-        out["layer"] = namedLayer ? nlohmann::json(world.layers[go.layer]) : nlohmann::json(go.layer);
+        out["layer"] = namedLayer ? nlohmann::json(world.layers[go.layer]) : nlohmann::json(int(go.layer));
         out["active"] = go.activeSelf();
         if (Transform* parent = go.transform()->parent(); parent && ids_.count(parent->gameObject()))
             out["parent"] = ids_.at(parent->gameObject());

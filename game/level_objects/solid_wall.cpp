@@ -42,7 +42,7 @@ void SolidWall::Start() {
     particleRoot = transform()->Find(WallParticlesName);
     if (particleRoot) particles = Refs(particleRoot->gameObject()->GetComponentsInChildren<engine::ParticleSystem>());
     for (auto& system : particles) system->Stop();
-    solidLayer = gameObject()->layer;
+    solidLayer = int(gameObject()->layer);
     colliders = Refs(GetComponents<engine::Collider2D>());
     renderers = Refs(gameObject()->GetComponentsInChildren<engine::SpriteRenderer>());
     MakeSolid();

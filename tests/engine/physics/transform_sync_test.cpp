@@ -2,6 +2,7 @@
 // everything a step itself moves is left alone.
 #include <functional>
 
+#include "engine/ui/rect_transform.hpp"
 #include "tests/engine/physics/physics_test_support.hpp"
 
 using namespace engine;
@@ -144,4 +145,121 @@ TEST_F(PhysicsSyncTest, AColliderBelongsToTheNearestBodyAfterEachChangeOfHierarc
         Steps(1);
         EXPECT_EQ(part->attachedRigidbody(), s.belongsTo());
     }
+}
+
+namespace {
+
+// Moves its object to x = 4 when it first hears a trigger, from inside the step's messages.
+class MoveAwayOnEnter : public Script {
+public:
+    void OnTriggerEnter2D(Collider2D&) override { transform()->SetPosition({4, 0, 0}); }
+};
+
+}  // namespace
+
+// Each way a collider can come to disagree with its transform between two steps; after the change and one step,
+// a query at the thing's new place finds it and one at its old place does not. A world where nothing changed
+// skips this work, so each case checks that its change is not taken for no change.
+TEST_F(PhysicsSyncTest, EveryWayAColliderIsMovedIsFollowedByItsShape) {
+    const struct {
+        const char* name;
+        std::function<Collider2D*()> make;  // the thing, at x = 0
+        std::function<void(Collider2D&)> change;
+        Vector2 now;
+    } cases[] = {
+        {"ItsObjectMoved", [] { return Make("thing", {0, 0}); },
+         [](Collider2D& c) { c.transform()->SetPosition({2, 0, 0}); }, {2, 0}},
+        {"AnAncestorWithoutCollidersMoved",
+         [] {
+             auto* thing = Make("thing", {0, 0});
+             auto* mid = GameObject::Create("mid");
+             mid->transform()->SetParent(GameObject::Create("top")->transform());
+             thing->transform()->SetParent(mid->transform());
+             return thing;
+         },
+         [](Collider2D& c) { c.transform()->root()->SetPosition({0, 2, 0}); }, {0, 2}},
+        {"AnAncestorTurned",
+         [] {
+             auto* thing = Make("thing", {2, 0});
+             thing->transform()->SetParent(GameObject::Create("top")->transform());
+             return thing;
+         },
+         [](Collider2D& c) { c.transform()->root()->Rotate({0, 0, 90}); }, {0, 2}},
+        {"ItsObjectMovedOnABody",
+         [] {
+             auto* thing = Make("thing", {0, 0});
+             thing->transform()->SetParent(MakeCarrier({0, 0}, {0, 0})->transform());
+             return thing;
+         },
+         [](Collider2D& c) { c.transform()->SetLocalPosition({0, -2, 0}); }, {0, -2}},
+        {"ItsBodyMovedByItsTransform", [] { return Make("thing", {0, 0}, RigidbodyType2D::Dynamic); },
+         [](Collider2D& c) { c.transform()->SetPosition({-2, 0, 0}); }, {-2, 0}},
+        {"PutUnderABodyThatThenMoves", [] { return Make("thing", {0, 0}); },
+         [](Collider2D& c) { c.transform()->SetParent(MakeCarrier({0, 0}, {50, 0})->transform()); }, {1, 0}},
+        // Its object's first body goes: that body's leaving finds itself still first and bodiless, so the collider
+        // is left static below the second one, and the step's write-back moves it. The step's own bookkeeping must
+        // not pass over that.
+        {"LeftStaticBelowAMovingBody",
+         [] {
+             auto* thing = Make("thing", {0, 0});
+             auto* top = GameObject::Create("top");
+             top->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+             top->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+             thing->transform()->SetParent(top->transform());
+             return thing;
+         },
+         [](Collider2D& c) {
+             std::vector<Rigidbody2D*> bodies = c.transform()->root()->gameObject()->GetComponents<Rigidbody2D>();
+             Object::DestroyImmediate(bodies[0]);
+             bodies[1]->SetVelocity({0, 100});
+         },
+         {0, 2}},
+        {"ItsTransformReplaced",
+         [] {
+             auto* thing = Make("thing", {0, 0});
+             thing->gameObject()->AddComponent<RectTransform>();
+             return thing;
+         },
+         [](Collider2D& c) { c.transform()->SetPosition({2, 2, 0}); }, {2, 2}},
+        {"ItsBodyRemovedThenMoved",
+         [] { return Make("thing", {0, 0}, RigidbodyType2D::Kinematic); },
+         [](Collider2D& c) {
+             Object::DestroyImmediate(test::BodyOf(&c));
+             c.transform()->SetPosition({0, -2, 0});
+         },
+         {0, -2}},
+        {"MovedByAScriptHearingTheStep",
+         [] {
+             auto* thing = Make("thing", {0, 0}, RigidbodyType2D::Kinematic, true);
+             thing->gameObject()->AddComponent<MoveAwayOnEnter>();
+             return thing;
+         },
+         [](Collider2D&) { Make("visitor", {0, 0}); }, {4, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Collider2D* thing = c.make();
+        Steps(2);
+        c.change(*thing);
+        Steps(1);
+        EXPECT_EQ(Physics2D::OverlapPoint(c.now), thing);
+        EXPECT_NE(Physics2D::OverlapPoint({0, 0}), thing);
+        for (GameObject* go : world.AllObjects())
+            if (!go->transform()->parent()) Object::DestroyImmediate(go);
+        Steps(1);
+    }
+}
+
+// A layer change alone, with the layer matrix as it was, refilters the collider's contacts at the next step.
+TEST_F(PhysicsSyncTest, ALayerChangeAloneIsSeenAtTheNextStep) {
+    physics().settings.IgnoreLayerCollision(8, 10);
+    auto* zone = Make("zone", {0, 0}, std::nullopt, true);
+    zone->gameObject()->layer = 8;
+    auto* log = zone->gameObject()->AddComponent<ContactLog>();
+    auto* mover = Make("mover", {0, 0}, RigidbodyType2D::Dynamic);
+    mover->gameObject()->layer = 9;
+    Steps(2);
+    mover->gameObject()->layer = 10;
+    Steps(2);
+    EXPECT_EQ(log->seen, (Lines{"TriggerEnter mover", "TriggerStay mover", "TriggerExit mover"}));
 }
