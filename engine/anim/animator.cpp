@@ -212,6 +212,8 @@ void Animator::Take(const AnimatorStateTransition& t) {
 // the transition is taken at that very moment.
 double Animator::NextExit() const {
     double next = kNever;
+    Motions();  // brings exits_ up to date
+    if (!exits_) return next;
     for (const auto& t : State().transitions)
         if (t.hasExitTime && t.exitTime > normalized_ && ConditionsHold(t))
             next = std::min(next, double(t.exitTime));
@@ -231,12 +233,16 @@ void Animator::MakeMotions() const {
         motions_.push_back({s.clip.get(), 1.0f});
     }
     dominant_ = nullptr;
+    length_ = 0;
     float heaviest = 0;
-    for (const Motion& m : motions_)
+    for (const Motion& m : motions_) {
+        length_ += double(m.clip->length) * m.weight;
         if (m.weight > heaviest) {
             heaviest = m.weight;
             dominant_ = m.clip;
         }
+    }
+    exits_ = std::any_of(s.transitions.begin(), s.transitions.end(), [](const auto& t) { return t.hasExitTime; });
 }
 
 // One entry per property the motions drive, in the order their curves first name it.
@@ -253,12 +259,6 @@ void Animator::MakeMix(std::span<const Motion> motions) {
             if (it == mixed_.end()) it = mixed_.insert(it, Mixed{m.clip, i});
             mixedOf_.push_back(size_t(it - mixed_.begin()));
         }
-}
-
-double Animator::StateLength() const {
-    double length = 0;
-    for (const Motion& m : Motions()) length += double(m.clip->length) * m.weight;
-    return length;
 }
 
 void Animator::Update(float deltaTime) {

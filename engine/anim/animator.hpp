@@ -123,7 +123,11 @@ private:
         return property;
     }
     void Rebind(AnimatedProperty& property, const CurveBinding& binding);
-    double StateLength() const;
+    // Seconds of one pass of the state: its clips' lengths mixed by weight.
+    double StateLength() const {
+        Motions();
+        return length_;
+    }
     void ApplyCurves();
     void WarnUnbound(const std::string& clip, const std::string& what);
 
@@ -142,12 +146,14 @@ private:
     std::vector<ClipBindings> bindings_;  // of the controller's clips; cleared with a new controller
     size_t recentBindings_ = 0;           // index of the entry found last, checked before each use
     // Buffers kept between frames, so a steady update allocates nothing.
-    // The motions and their heaviest clip depend only on the state and the parameters: they are made again
-    // when changes_ is no longer motionsAt_. The mixed properties follow the motions, made again by the next
+    // The motions, their heaviest clip, the state's length and whether it has exit times depend only on the
+    // state and the parameters: they are made again when changes_ is no longer motionsAt_. The mixed properties follow the motions, made again by the next
     // ApplyCurves after the motions were (not while a pose is being written).
     mutable unsigned long motionsAt_ = 0;
     mutable std::vector<Motion> motions_;
     mutable const AnimationClip* dominant_ = nullptr;
+    mutable double length_ = 0;
+    mutable bool exits_ = false;
     mutable std::vector<float> weights_;
     unsigned long mixedAt_ = 0;
     std::vector<Mixed> mixed_;

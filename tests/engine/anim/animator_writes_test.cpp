@@ -503,3 +503,43 @@ TEST_F(AnimatorWritesTest, AControllerWithMoreCurvesHandedOverWhileThePoseIsWrit
     EXPECT_EQ(animator->runtimeAnimatorController(), larger);
     EXPECT_EQ(root->transform()->localScale(), Vector3(3, 4, 1));
 }
+
+// A step that passes a state's exit time stops there and plays the rest of it in the state the exit leads to,
+// also when the state was entered from one without exit times.
+TEST_F(AnimatorWritesTest, TheRestOfAStepPastAnExitTimePlaysInTheNextState) {
+    using Type = AnimatorControllerParameterType;
+    auto controller = std::make_shared<AnimatorController>();
+    controller->parameters = {{"Go", Type::Trigger}};
+    controller->states = {Plays("Rest", Clip({Curve("", "Transform", "localPosition.y", {{0, 7}})})),
+                          Plays("Once", Clip({Curve("", "Transform", "localPosition.x", {{0, 0}, {1, 1}})})),
+                          Plays("Next", Clip({Curve("", "Transform", "localPosition.x", {{0, 10}, {1, 11}})}))};
+    controller->states[0].transitions = {{1, {{AnimatorConditionMode::If, 0, 0}}}};
+    AnimatorStateTransition exit;
+    exit.destination = 2;
+    exit.hasExitTime = true;
+    exit.exitTime = 0.5f;
+    controller->states[1].transitions = {exit};
+    struct Case {
+        const char* what;
+        bool fromRest;  // Once is entered by a transition from Rest in the same update, or played before it
+        float step;
+        const char* state;
+        float x;
+    };
+    const Case cases[] = {
+        {"before the exit", false, 0.25f, "Once", 0.25f},
+        {"past the exit", false, 0.75f, "Next", 10.25f},
+        {"past the exit, entered from a state without exits", true, 0.75f, "Next", 10.25f},
+    };
+    for (const Case& c : cases) {
+        animator->SetController(controller);
+        animator->Update(0.1f);
+        if (c.fromRest)
+            animator->SetTrigger("Go");
+        else
+            animator->Play("Once");
+        animator->Update(c.step);
+        EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().name, c.state) << c.what;
+        EXPECT_FLOAT_EQ(root->transform()->localPosition().x, c.x) << c.what;
+    }
+}
