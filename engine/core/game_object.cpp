@@ -57,6 +57,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     raw->gameObject_ = this;
     raw->RefreshActive();
     components_.push_back(std::move(c));
+    ++componentsAdded_;
     if (IsDestroyed()) {
         // Added from a handler of the object's own destruction: it goes with the object, never woken.
         Debug::LogError("Cannot add " + raw->TypeName() + " to " + name + ": the object is being destroyed");

@@ -77,6 +77,9 @@ public:
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Components added to any object so far: a component leaves an object only by dying (Object::Deaths), so
+    // while neither count moves every object keeps the components it has.
+    static unsigned long ComponentsAdded() { return componentsAdded_; }
 
     // Calls the method on every component of this object that has it; false when none has.
     bool SendMessage(const std::string& method, const MethodArg& arg = {}) const;
@@ -106,6 +109,7 @@ private:
     bool activeInHierarchy_ = true;
     long serial_ = 0;
     int scene_ = 0;
+    static inline unsigned long componentsAdded_ = 0;
 };
 
 inline bool GameObject::activeInHierarchy() const { return activeInHierarchy_; }

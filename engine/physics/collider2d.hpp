@@ -56,7 +56,9 @@ private:
 
     // The scripts that hear the collider's contacts, as the contact tracker listed them: those on its object,
     // then those on its body's object when that is another. A component leaves an object only by dying, so while
-    // no object has died (Object::Deaths) and both objects keep their number of components, the list holds.
+    // no object has died (Object::Deaths) and both objects keep their number of components, the list holds. While
+    // besides no component was added anywhere (GameObject::ComponentsAdded) and the body is the same, the numbers
+    // need no look.
     struct Hearers {
         unsigned long deaths = 0;
         const GameObject* bodyObject = nullptr;
@@ -65,6 +67,8 @@ private:
         int first = 0;  // in the tracker's list
         int count = 0;
         unsigned messages = 0;  // the ContactMessage bits any of them handles
+        unsigned long added = 0;  // GameObject::ComponentsAdded when last checked
+        const Rigidbody2D* body = nullptr;
     };
 
     Rigidbody2D* FindBody() const;

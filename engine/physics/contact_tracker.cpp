@@ -126,7 +126,7 @@ void ContactTracker::SortAndMerge() {
     if (!found_.empty()) found_.erase(std::next(last), found_.end());
 }
 
-const Collider2D::Hearers& ContactTracker::HearersOf(Collider2D& collider) {
+const Collider2D::Hearers& ContactTracker::CheckHearers(Collider2D& collider) {
     Collider2D::Hearers& hearers = collider.hearers_;
     const GameObject* own = collider.gameObject();
     const Rigidbody2D* body = collider.attachedRigidbody();
@@ -135,6 +135,8 @@ const Collider2D::Hearers& ContactTracker::HearersOf(Collider2D& collider) {
     if (hearers.deaths != Object::Deaths() || hearers.bodyObject != bodyObject ||
         hearers.ownComponents != own->components().size() || hearers.bodyComponents != bodyComponents)
         MakeHearers(hearers, *own, bodyObject);
+    hearers.added = GameObject::ComponentsAdded();
+    hearers.body = collider.rigidbody_;
     return hearers;
 }
 

@@ -73,7 +73,14 @@ private:
     Pair& Add(Collider2D* a, Collider2D* b, bool trigger);
     void SortAndMerge();
     // The scripts that hear the collider's contacts, scripts_[first, first + count) (see Collider2D::Hearers).
-    const Collider2D::Hearers& HearersOf(Collider2D& collider);
+    const Collider2D::Hearers& HearersOf(Collider2D& collider) {
+        const Collider2D::Hearers& hearers = collider.hearers_;
+        if (hearers.deaths == Object::Deaths() && hearers.added == GameObject::ComponentsAdded() &&
+            hearers.body == collider.rigidbody_)
+            return hearers;
+        return CheckHearers(collider);
+    }
+    const Collider2D::Hearers& CheckHearers(Collider2D& collider);
     void MakeHearers(Collider2D::Hearers& hearers, const GameObject& own, const GameObject* bodyObject);
     bool Listened(Collider2D& collider) { return HearersOf(collider).count > 0; }
     void Send(Collider2D& self, Collider2D& other, const Event& event, bool selfIsA);
