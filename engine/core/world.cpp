@@ -31,6 +31,14 @@ thread_local CoroutineState* runningCoroutine = nullptr;
 
 Coroutine::promise_type& PromiseOf(CoroutineState& s) { return s.handle.promise(); }
 
+constexpr unsigned Bit(WaitKind kind) { return 1u << unsigned(kind); }
+
+// What a pass of that kind resumes: the frame's pass after Update takes every wait that is not tied to a phase.
+constexpr unsigned PassKinds(WaitKind pass) {
+    if (pass == WaitKind::FixedUpdate || pass == WaitKind::EndOfFrame) return Bit(pass);
+    return Bit(WaitKind::NextFrame) | Bit(WaitKind::Seconds) | Bit(WaitKind::Async) | Bit(WaitKind::Nested);
+}
+
 void SetWait(Coroutine::promise_type& p, WaitKind kind) {
     p.wait = kind;
     p.waitFrame = Time::frameCount;
@@ -553,6 +561,8 @@ void World::Resume(CoroutineState& s) {
     if (s.handle.done()) {
         s.done = true;
         if (auto error = s.handle.promise().error) Debug::LogException(error);
+    } else {
+        awaited_ |= Bit(PromiseOf(s).wait);
     }
     if (s.done || s.stopped) {
         DestroyFrame(s);
@@ -565,7 +575,13 @@ void World::Resume(CoroutineState& s) {
 
 // Coroutines started by a resumed one are appended and wait for the next pass; none leaves the list before
 // the frame's end (PruneCoroutines), so the ones present when the pass began keep their places.
+// Small, so the frame's passes inline it: most find none of their kinds awaited.
 void World::ResumeCoroutines(WaitKind kind) {
+    if (awaited_ & PassKinds(kind)) ResumeAwaiting(kind);
+}
+
+void World::ResumeAwaiting(WaitKind kind) {
+    awaited_ &= ~PassKinds(kind);
     const size_t present = coroutines_.size();
     for (size_t i = 0; i < present; ++i) {
         CoroutineState* s = coroutines_[i].get();
@@ -584,7 +600,10 @@ void World::ResumeCoroutines(WaitKind kind) {
                 default: break;
             }
         }
-        if (ready) Resume(*s);
+        if (ready)
+            Resume(*s);
+        else
+            awaited_ |= Bit(p.wait);
     }
 }
 

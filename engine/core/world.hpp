@@ -161,6 +161,7 @@ private:
     template <class F>
     void ForEachScript(F&& message, unsigned frameMessage = 0);
     void ResumeCoroutines(WaitKind kind);
+    void ResumeAwaiting(WaitKind kind);
     void Resume(CoroutineState& state);
     void PruneCoroutines();
     void RunInvokes();
@@ -194,6 +195,10 @@ private:
     int nextSystemId_ = 1;
     std::vector<std::unique_ptr<WorldSubsystem>> subsystems_;
     std::vector<std::shared_ptr<CoroutineState>> coroutines_;
+    // The wait kinds (a bit each) some coroutine may be waiting on: every resume sets the bit of the wait it ends
+    // on, and a pass clears its kinds' bits and sets them again for each one it leaves waiting. A pass whose
+    // kinds are all clear has nothing to resume.
+    unsigned awaited_ = 0;
     std::vector<PendingInvoke> invokes_;
     std::vector<PendingDestroy> destroys_;
     std::vector<PendingDestroy> dueDestroys_;  // kept, so a frame with delayed destructions waiting allocates nothing

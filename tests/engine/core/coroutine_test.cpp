@@ -224,3 +224,66 @@ TEST_F(CoroutineTest, StartingOnAnInactiveObjectIsRefused) {
     EXPECT_EQ(runner->ticks, 0);
     EXPECT_TRUE(log.Contains(LogType::Error, "inactive"));
 }
+
+namespace {
+
+enum class Await { NextFrame, Seconds, FixedUpdate, EndOfFrame, Nested };
+
+// Walks a list of waits, noting after each the phase of the frame it was resumed in.
+class Walker : public Script {
+public:
+    std::string phase = "before the first frame";
+    std::vector<std::string> resumed;
+
+    void FixedUpdate() override { phase = "fixed"; }
+    void Update() override { phase = "update"; }
+    void LateUpdate() override { phase = "late"; }
+
+    Coroutine Child() { co_await NextFrame{}; }
+
+    Coroutine Walk(std::vector<Await> waits) {
+        for (Await wait : waits) {
+            switch (wait) {
+                case Await::NextFrame: co_await NextFrame{}; break;
+                case Await::Seconds: co_await WaitForSeconds{0.05f}; break;
+                case Await::FixedUpdate: co_await WaitForFixedUpdate{}; break;
+                case Await::EndOfFrame: co_await WaitForEndOfFrame{}; break;
+                case Await::Nested: co_await Child(); break;
+            }
+            resumed.push_back(phase + " " + std::to_string(Time::frameCount));
+        }
+    }
+};
+
+}  // namespace
+
+// One fixed step a frame. A wait of each kind is the only one of its kind when it begins, often in another
+// kind's pass, so every pass must see it.
+TEST_F(CoroutineTest, EachWaitIsResumedInItsPassWhateverPassItBeganIn) {
+    const struct {
+        Await wait;
+        const char* resumed;
+    } walk[] = {
+        {Await::EndOfFrame, "late 0"},
+        {Await::FixedUpdate, "fixed 1"},
+        {Await::NextFrame, "update 2"},  // began in frame 1's fixed step
+        {Await::FixedUpdate, "fixed 3"},
+        {Await::EndOfFrame, "late 3"},
+        {Await::Seconds, "update 6"},  // 0.05 s from the end of frame 3 (0.08 s) is reached in frame 6 (0.14 s)
+        {Await::Nested, "update 7"},   // the child waits one frame and its end resumes the parent in the same pass
+        {Await::FixedUpdate, "fixed 8"},
+        {Await::FixedUpdate, "fixed 9"},
+        {Await::EndOfFrame, "late 9"},
+        {Await::NextFrame, "update 10"},
+    };
+    auto* walker = runner->gameObject()->AddComponent<Walker>();
+    std::vector<Await> waits;
+    std::vector<std::string> expected;
+    for (const auto& step : walk) {
+        waits.push_back(step.wait);
+        expected.push_back(step.resumed);
+    }
+    walker->StartCoroutine(walker->Walk(waits));
+    world.Run(12, 0.02f);
+    EXPECT_EQ(walker->resumed, expected);
+}
