@@ -282,7 +282,9 @@ void Animator::Update(float deltaTime) {
     auto mayChange = [&] {
         if (wasRunning < 0) wasRunning = isActiveAndEnabled();
     };
-    auto interrupted = [&] { return IsDestroyed() || generation != generation_ || (wasRunning > 0 && !isActiveAndEnabled()); };
+    auto interrupted = [&] {
+        return IsDestroyed() || generation != generation_ || (wasRunning > 0 && !isActiveAndEnabled());
+    };
 
     for (int taken = 0;;) {
         if (const AnimatorStateTransition* t = taken < kMaxTransitionsPerUpdate ? TransitionThatHolds() : nullptr) {

@@ -147,8 +147,9 @@ private:
     size_t recentBindings_ = 0;           // index of the entry found last, checked before each use
     // Buffers kept between frames, so a steady update allocates nothing.
     // The motions, their heaviest clip, the state's length and whether it has exit times depend only on the
-    // state and the parameters: they are made again when changes_ is no longer motionsAt_. The mixed properties follow the motions, made again by the next
-    // ApplyCurves after the motions were (not while a pose is being written).
+    // state and the parameters: they are made again when changes_ is no longer motionsAt_. The mixed properties
+    // follow the motions, made again by the next ApplyCurves after the motions were (not while a pose is being
+    // written).
     mutable unsigned long motionsAt_ = 0;
     mutable std::vector<Motion> motions_;
     mutable const AnimationClip* dominant_ = nullptr;

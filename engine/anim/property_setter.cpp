@@ -56,7 +56,8 @@ int ChannelIndex(char c) {
 // writes it on finding, while the walk still runs, as an owner may apply a visited copy afterwards.
 class FieldFinder : public FieldVisitor {
 public:
-    FieldFinder(std::string_view field, int channel, const float* value) : field_(field), channel_(channel), value_(value) {}
+    FieldFinder(std::string_view field, int channel, const float* value)
+        : field_(field), channel_(channel), value_(value) {}
     const FieldSlot& found() const { return found_; }
 
     void Visit(const char* name, bool& v) override {
