@@ -341,8 +341,13 @@ void World::DestroyGameObject(GameObject* go) {
     hasDead_ = true;
 }
 
-// The due ones leave the list before any is carried out, as a destruction may schedule others.
+// Small, so the frame inlines it: most frames destroy nothing.
 void World::ProcessDestroys() {
+    if (!destroys_.empty()) DestroyDue();
+}
+
+// The due ones leave the list before any is carried out, as a destruction may schedule others.
+void World::DestroyDue() {
     std::vector<PendingDestroy>& due = dueDestroys_;
     std::erase_if(destroys_, [&](PendingDestroy& d) {
         if (d.due > time_) return false;
@@ -421,6 +426,16 @@ void World::StartPendingScripts() {
     }
 }
 
+void World::RunDispatched() {
+    std::vector<Dispatched> due;
+    std::erase_if(dispatched_, [&due](Dispatched& d) {
+        if (d.frame > Time::frameCount) return false;
+        due.push_back(std::move(d));
+        return true;
+    });
+    for (auto& d : due) Guard(d.action);
+}
+
 void World::Step(float deltaTime) {
     // 1. time, input, native messages
     float dt = std::max(0.0f, deltaTime);
@@ -432,13 +447,7 @@ void World::Step(float deltaTime) {
     Time::realtimeSinceStartup += dt;
     RunSystems(Phase::Input);
     NativeMessages::Deliver();
-    std::vector<Dispatched> due;
-    std::erase_if(dispatched_, [&due](Dispatched& d) {
-        if (d.frame > Time::frameCount) return false;
-        due.push_back(std::move(d));
-        return true;
-    });
-    for (auto& d : due) Guard(d.action);
+    if (!dispatched_.empty()) RunDispatched();
 
     // 2. start
     RunPendingStarts();
@@ -549,6 +558,7 @@ void World::Resume(CoroutineState& s) {
     Script* owner = s.owner.Get();
     if (!owner || !owner->gameObject()->activeInHierarchy()) {
         s.stopped = true;
+        coroutineEnded_ = true;
         DestroyFrame(s);
         return;
     }
@@ -560,6 +570,7 @@ void World::Resume(CoroutineState& s) {
     runningCoroutine = outer;
     if (s.handle.done()) {
         s.done = true;
+        coroutineEnded_ = true;
         if (auto error = s.handle.promise().error) Debug::LogException(error);
     } else {
         awaited_ |= Bit(PromiseOf(s).wait);
@@ -608,8 +619,14 @@ void World::ResumeAwaiting(WaitKind kind) {
 }
 
 void World::PruneCoroutines() {
-    std::erase_if(coroutines_, [](const std::shared_ptr<CoroutineState>& s) {
-        if (!(s->done || s->stopped) || s->running) return false;
+    if (!coroutineEnded_) return;
+    coroutineEnded_ = false;
+    std::erase_if(coroutines_, [this](const std::shared_ptr<CoroutineState>& s) {
+        if (!(s->done || s->stopped)) return false;
+        if (s->running) {
+            coroutineEnded_ = true;  // pruned once it has returned
+            return false;
+        }
         DestroyFrame(*s);
         return true;
     });
@@ -618,6 +635,7 @@ void World::PruneCoroutines() {
 void World::StopCoroutine(const CoroutineHandle& handle) {
     for (CoroutineState* s = handle.state.get(); s; s = s->child.get()) {
         s->stopped = true;
+        coroutineEnded_ = true;
         DestroyFrame(*s);
     }
 }
@@ -626,6 +644,7 @@ void World::StopAllCoroutines(const Script* owner) {
     for (auto& s : coroutines_)
         if (s->owner.Get() == owner || !s->owner) {
             s->stopped = true;
+            coroutineEnded_ = true;
             DestroyFrame(*s);
         }
 }
@@ -647,7 +666,12 @@ bool World::IsInvoking(const Component* target, const std::string* method) const
     return false;
 }
 
+// Small, so the frame inlines it: most frames have no delayed call waiting.
 void World::RunInvokes() {
+    if (!invokes_.empty()) CallDueInvokes();
+}
+
+void World::CallDueInvokes() {
     size_t count = invokes_.size();
     for (size_t i = 0; i < count; ++i) {
         if (invokes_[i].cancelled) continue;

@@ -164,8 +164,11 @@ private:
     void ResumeAwaiting(WaitKind kind);
     void Resume(CoroutineState& state);
     void PruneCoroutines();
+    void RunDispatched();
     void RunInvokes();
+    void CallDueInvokes();
     void ProcessDestroys();
+    void DestroyDue();
     void DestroyGameObject(GameObject* go);
     void DestroyRoots(const std::function<bool(const GameObject*)>& doomed);
     void DestroyComponent(Component* c);
@@ -199,6 +202,7 @@ private:
     // on, and a pass clears its kinds' bits and sets them again for each one it leaves waiting. A pass whose
     // kinds are all clear has nothing to resume.
     unsigned awaited_ = 0;
+    bool coroutineEnded_ = false;  // set wherever a coroutine is marked done or stopped; cleared by the pruning
     std::vector<PendingInvoke> invokes_;
     std::vector<PendingDestroy> destroys_;
     std::vector<PendingDestroy> dueDestroys_;  // kept, so a frame with delayed destructions waiting allocates nothing
