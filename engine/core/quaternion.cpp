@@ -11,7 +11,9 @@ namespace {
 constexpr double kGimbalCosine = 2e-6;
 
 double WrapDegrees(double radians) {
-    double degrees = std::fmod(radians * (180.0 / 3.14159265358979323846), 360.0);
+    double degrees = radians * (180.0 / 3.14159265358979323846);
+    // fmod gives back any value under a full turn as it is; an arctangent's always is.
+    if (!(std::fabs(degrees) < 360.0)) degrees = std::fmod(degrees, 360.0);
     return degrees < 0.0 ? degrees + 360.0 : degrees;
 }
 

@@ -267,9 +267,9 @@ TEST(QuaternionTest, EulerAnglesReportTheInputAwayFromTheGimbal) {
     }
 }
 
-// Turns about z alone take a shorter way to their angles; they must come out bit for bit as the general
-// formula gives them, signed zeros included.
-TEST(QuaternionTest, TurnsAboutZAloneGiveTheGeneralFormulasAnglesExactly) {
+// Turns about z alone take a shorter way to their angles, and every angle skips the wrap when it is under a
+// full turn; they must come out bit for bit as the general formula gives them, signed zeros included.
+TEST(QuaternionTest, AnglesComeOutExactlyAsTheGeneralFormulaGivesThem) {
     auto general = [](Quaternion q) {
         double n = std::sqrt(double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z + double(q.w) * q.w);
         double qx = q.x / n, qy = q.y / n, qz = q.z / n, qw = q.w / n;
@@ -289,8 +289,15 @@ TEST(QuaternionTest, TurnsAboutZAloneGiveTheGeneralFormulasAnglesExactly) {
                                      {0, 0, -0.0f, -1}, {-0.0f, -0.0f, 0.7071068f, -0.7071068f}};
     for (int i = 0; i < 20000; ++i)
         cases.push_back({i % 2 ? -0.0f : 0.0f, i % 3 ? 0.0f : -0.0f, part(random), part(random)});
+    // General turns too, away from the gimbal, where another formula holds: every angle goes through the wrap.
+    for (int i = 0; i < 20000; ++i) {
+        Quaternion q(part(random), part(random), part(random), part(random));
+        double n2 = double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z + double(q.w) * q.w;
+        double m12 = 2.0 * (double(q.y) * q.z - double(q.w) * q.x) / n2;
+        if (n2 > 1e-6 && std::fabs(m12) < 0.999) cases.push_back(q);
+    }
     for (const Quaternion& q : cases) {
-        if (q.z == 0 && q.w == 0) continue;
+        if (q.x == 0 && q.y == 0 && q.z == 0 && q.w == 0) continue;
         Vector3 fast = q.eulerAngles(), slow = general(q);
         ASSERT_EQ(std::memcmp(&fast, &slow, sizeof fast), 0)
             << q.x << " " << q.y << " " << q.z << " " << q.w << ": " << fast.ToString() << " vs " << slow.ToString();
