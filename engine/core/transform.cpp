@@ -26,7 +26,7 @@ Quaternion LocalRotationUnder(const Transform* parent, Quaternion world) {
 }  // namespace
 
 void Transform::Changed() {
-    ++version_;
+    version_ = ++lastVersion_;
     if (watchers_) [[unlikely]]
         for (int kind = 0; kind < kWatchKinds; ++kind) watchedChanges_[kind] += Watchers(kind) != 0;
     for (Transform* child : children_) child->Changed();

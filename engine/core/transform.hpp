@@ -65,8 +65,9 @@ public:
     void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
 
-    // Bumped on every change of this transform or an ancestor, so dependants (physics bodies) can tell that a
-    // script moved the object.
+    // New on every change of this transform or an ancestor, so dependants (physics bodies) can tell that a
+    // script moved the object. Drawn from one count for all transforms, so a transform put in another's place
+    // never shows a version the old one had.
     unsigned long version() const { return version_; }
 
     // Dependants that keep state made from the pose (physics bodies and colliders) count themselves here, in one
@@ -89,7 +90,8 @@ private:
     Vector3 localScale_ = Vector3::one;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    unsigned long version_ = 0;
+    static inline unsigned long lastVersion_ = 0;
+    unsigned long version_ = ++lastVersion_;
     // The dependants of each kind, kWatchBits apiece, so that Changed() tests them all at once.
     static constexpr int kWatchBits = 16;
     std::uint32_t watchers_ = 0;

@@ -221,6 +221,16 @@ TEST_F(PhysicsSyncTest, EveryWayAColliderIsMovedIsFollowedByItsShape) {
              return thing;
          },
          [](Collider2D& c) { c.transform()->SetPosition({2, 2, 0}); }, {2, 2}},
+        // The new transform's count of changes reaches the one the collider last synced with, just as it moves.
+        {"ItsTransformReplacedThenMovedAsOftenAsTheOld",
+         [] { return Make("thing", {0, 0}); },
+         [](Collider2D& c) {
+             unsigned long synced = c.transform()->version();
+             c.gameObject()->AddComponent<RectTransform>();
+             for (int i = 1; c.transform()->version() + 1 < synced; ++i) c.transform()->SetPosition({0, float(i), 0});
+             c.transform()->SetPosition({2, 2, 0});
+         },
+         {2, 2}},
         {"ItsBodyRemovedThenMoved",
          [] { return Make("thing", {0, 0}, RigidbodyType2D::Kinematic); },
          [](Collider2D& c) {
