@@ -79,7 +79,7 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) 
     t->parent_ = old->parent_;
     // Its dependants follow the object, and see a new transform as a change.
     t->watchers_ = old->watchers_;
-    for (int kind = 0; kind < Transform::kWatchKinds; ++kind) Transform::watchedChanges_[kind] += t->Watchers(kind) != 0;
+    t->CountWatchedChange();
     t->children_ = std::move(old->children_);
     if (t->parent_) std::replace(t->parent_->children_.begin(), t->parent_->children_.end(), old, t);
     for (Transform* child : t->children_) child->parent_ = t;

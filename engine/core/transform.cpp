@@ -25,10 +25,14 @@ Quaternion LocalRotationUnder(const Transform* parent, Quaternion world) {
 }
 }  // namespace
 
+void Transform::CountWatchedChange() const {
+    for (int kind = 0; kind < kWatchKinds; ++kind) watchedChanges_[kind] += Watchers(kind) != 0;
+}
+
 void Transform::Changed() {
     version_ = ++lastVersion_;
     if (watchers_) [[unlikely]]
-        for (int kind = 0; kind < kWatchKinds; ++kind) watchedChanges_[kind] += Watchers(kind) != 0;
+        CountWatchedChange();
     for (Transform* child : children_) child->Changed();
 }
 

@@ -82,6 +82,7 @@ private:
     friend class GameObject;
     friend class World;
     void Changed();
+    void CountWatchedChange() const;  // in every kind this transform has dependants of
     void DetachFromParent();
     void Unlink();  // leaves the parent; the caller refreshes the activity
 

@@ -557,9 +557,7 @@ void World::Resume(CoroutineState& s) {
     if (s.done || s.stopped || s.running || !s.handle) return;
     Script* owner = s.owner.Get();
     if (!owner || !owner->gameObject()->activeInHierarchy()) {
-        s.stopped = true;
-        coroutineEnded_ = true;
-        DestroyFrame(s);
+        Stop(s);
         return;
     }
     CoroutineState* outer = runningCoroutine;
@@ -632,21 +630,20 @@ void World::PruneCoroutines() {
     });
 }
 
+// A listed coroutine stopped: its frame goes now, its entry with the next pruning.
+void World::Stop(CoroutineState& s) {
+    s.stopped = true;
+    coroutineEnded_ = true;
+    DestroyFrame(s);
+}
+
 void World::StopCoroutine(const CoroutineHandle& handle) {
-    for (CoroutineState* s = handle.state.get(); s; s = s->child.get()) {
-        s->stopped = true;
-        coroutineEnded_ = true;
-        DestroyFrame(*s);
-    }
+    for (CoroutineState* s = handle.state.get(); s; s = s->child.get()) Stop(*s);
 }
 
 void World::StopAllCoroutines(const Script* owner) {
     for (auto& s : coroutines_)
-        if (s->owner.Get() == owner || !s->owner) {
-            s->stopped = true;
-            coroutineEnded_ = true;
-            DestroyFrame(*s);
-        }
+        if (s->owner.Get() == owner || !s->owner) Stop(*s);
 }
 
 // ---- delayed calls ----

@@ -163,6 +163,7 @@ private:
     void ResumeCoroutines(WaitKind kind);
     void ResumeAwaiting(WaitKind kind);
     void Resume(CoroutineState& state);
+    void Stop(CoroutineState& state);
     void PruneCoroutines();
     void RunDispatched();
     void RunInvokes();

@@ -59,6 +59,11 @@ Rigidbody2D* Collider2D::FindBody() const {
     return nullptr;
 }
 
+// As one that moves with its body while it has one, as a static collider otherwise.
+void Collider2D::WatchTransform(int delta) {
+    transform()->Watch(rigidbody_ ? Physics2D::kMovesWithBody : Physics2D::kStaticCollider, delta);
+}
+
 void Collider2D::Attach() {
     rigidbody_ = FindBody();
     if (rigidbody_) {
@@ -73,7 +78,7 @@ void Collider2D::Attach() {
     }
     fit_ = ComputeFit();
     BuildFixtures();
-    transform()->Watch(rigidbody_ ? Physics2D::kMovesWithBody : Physics2D::kStaticCollider, 1);
+    WatchTransform(1);
     syncedVersion_ = transform()->version();
     syncedLayer_ = gameObject()->layer;
     if (rigidbody_) rigidbody_->UpdateMass();
@@ -82,7 +87,7 @@ void Collider2D::Attach() {
 void Collider2D::Detach() {
     if (!body_) return;
     DestroyFixtures();
-    transform()->Watch(rigidbody_ ? Physics2D::kMovesWithBody : Physics2D::kStaticCollider, -1);
+    WatchTransform(-1);
     physics_->ColliderDetached();
     if (rigidbody_) {
         rigidbody_->Detach(this);

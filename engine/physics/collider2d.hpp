@@ -74,6 +74,7 @@ private:
     Rigidbody2D* FindBody() const;
     void Attach();
     void Detach();
+    void WatchTransform(int delta);
     void BuildFixtures();
     void DestroyFixtures();
     // Whether the fixtures are as the transform and the layer now want them: attached, and neither changed since
